@@ -1,0 +1,18 @@
+// Code page 437 for the German letters of the engine's own texts.
+//
+// The report and the results file are written in code page 437. Engine
+// texts are written in the sources as UTF-8 and pass through cp437()
+// where they hold German letters; names and texts read from input files
+// are copied byte for byte and never pass through it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kamir::io {
+
+// Replaces the UTF-8 forms of ä ö ü Ä Ö Ü ß by their code page 437 bytes;
+// every other byte is kept as it is.
+std::string cp437(std::string_view utf8);
+
+}  // namespace kamir::io

@@ -1,0 +1,45 @@
+// A sequential text file read line by line, with line numbers for messages.
+//
+// Lines end at LF; a CR before the LF (files written on Windows) is dropped.
+// A zero-length file has no lines; a last line without LF still counts.
+// Lines are capped in length so that a file without line ends cannot make
+// the engine allocate without bound: the rest of an over-long line is
+// skipped (no fixed-column record is anywhere near that long).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kamir::io {
+
+class TextFile {
+public:
+    static constexpr std::size_t kMaxLine = 64 * 1024;
+
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Opens for reading; false when the file cannot be opened.
+    bool open(const std::string& path);
+    void close();
+    bool is_open() const { return fp_ != nullptr; }
+
+    // Back to line 1; false when the file is not open.
+    bool rewind();
+
+    // Next line into `line`; false at the end of the file.
+    bool next(std::string& line);
+
+    // Number of the line last returned by next() (1-based; 0 before any).
+    long line_number() const { return line_no_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::FILE* fp_ = nullptr;
+    std::string path_;
+    long line_no_ = 0;
+};
+
+}  // namespace kamir::io

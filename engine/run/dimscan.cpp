@@ -1,0 +1,77 @@
+#include "run/dimscan.h"
+
+#include "io/fields.h"
+#include "io/records.h"
+
+namespace kamir {
+
+using namespace io;
+
+namespace {
+
+// Runs the scan's reads; throws InputError on the first failed read.
+ScanCounts scan(TextFile& f)
+{
+    ScanCounts c;
+    for (int i = 0; i < 4; ++i) read_line(f, "Kopfzeilen und Berechnungsfall");
+    int points = 0, levelling = 0, sessions = 0;
+    ListRead(f, "Zeile der Punktparameter").integer(points, "IHOEH");
+    ListRead(f, "Zeile der Nivellementparameter").integer(levelling, "INIV");
+    ListRead(f, "Zeile der GPS-Parameter").integer(sessions, "ISESS");
+    c.points = points;
+    c.levelling = levelling;
+    c.sessions = sessions;
+    if (points < 0 || levelling < 0 || sessions < 0)
+        throw InputError(InputError::Kind::NotANumber, f.path(), f.line_number(), "Anzahl (negativ)", "");
+    const std::int64_t records = c.points + c.levelling;
+    for (std::int64_t k = 0; k < records; ++k) read_line(f, "Punkt- und Nivellementliste");
+    for (std::int64_t s = 0; s < c.sessions; ++s) {
+        int size = 0;
+        ListRead(f, "Kopfzeile einer GPS-Session").integer(size, "IANZ");
+        if (size > c.largest_session) c.largest_session = size;
+        read_line(f, "Dateinamen-Zeile einer GPS-Session");
+        for (int k = 0; k < size; ++k) read_line(f, "GPS-Punkte einer Session");
+    }
+    return c;
+}
+
+}  // namespace
+
+ScanResult DIMSCN(TextFile& control)
+{
+    ScanResult r;
+    if (!control.rewind()) {
+        r.status = 1;
+        r.reason = "Die Steuerdatei kann nicht gelesen werden";
+        return r;
+    }
+    try {
+        r.counts = scan(control);
+    } catch (const InputError& e) {
+        r.status = e.kind == InputError::Kind::EndOfFile ? -1 : 1;
+        r.reason = "Vorlauf der Steuerdatei " + e.file + " gescheitert in Zeile " +
+                   std::to_string(e.line) + " (" + e.field + ")" +
+                   (e.kind == InputError::Kind::EndOfFile ? ": die Datei endet vorzeitig"
+                                                          : ": \"" + e.found + "\" ist nicht lesbar");
+    }
+    return r;
+}
+
+void MAXDIM(Console& con, const Capacities& cap)
+{
+    const std::string b14(14, ' ');
+    con.say(Rec(blanks(22)) << " AKTUELLE MAXIMAL-DIMENSIONEN");
+    con.say(Rec(b14) << " " << repeat('=', 43));
+    con.say(Rec(b14) << " MAX. NEU- UND STOCH. ANSCHLUSSPUNKTE  = " << I(3, cap.N));
+    con.say(Rec(b14) << " MAX. LAGEKOORDINATEN FUER INTEGRATION   ");
+    con.say(Rec(b14) << " DIE VON BETREFF. DATEI GELESEN WERDEN = " << I(3, cap.NKMAX));
+    con.say(Rec(b14) << " MAX. NIVELLIERTE HOEHENUNTERSCHIEDE   = " << I(3, cap.MDH));
+    con.say(Rec(b14) << " MAX. GPS-SESSIONS                     = " << I(3, cap.NS));
+    con.say(Rec(b14) << " MAX. GPS-HOEHENPUNKTE PRO SESSION     = " << I(3, cap.NB));
+    con.say(Rec(b14) << " " << repeat('=', 43));
+    con.say(Rec(blanks(24)) << "WEITER MIT  \" ENTER \"");
+    std::string ignored;
+    con.ask(ignored);  // at the end of the input the run simply goes on
+}
+
+}  // namespace kamir

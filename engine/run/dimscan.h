@@ -1,0 +1,25 @@
+// DIMSCN: the quick pre-scan of the control file; MAXDIM: the console
+// display of the capacities.
+#pragma once
+
+#include <string>
+
+#include "io/textfile.h"
+#include "run/console.h"
+#include "run/runstate.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+struct ScanResult {
+    int status = 0;       // 0 success; < 0 end of file; > 0 unreadable
+    ScanCounts counts;
+    std::string reason;   // for the caller's status message, empty on success
+};
+
+ScanResult DIMSCN(io::TextFile& control);
+
+// Shows the capacities and waits for Enter (console mode only).
+void MAXDIM(Console& con, const Capacities& cap);
+
+}  // namespace kamir

@@ -1,0 +1,46 @@
+#include "run/platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <unistd.h>
+#endif
+
+namespace kamir::platform {
+
+std::uint64_t available_memory_bytes()
+{
+#if defined(_WIN32)
+    MEMORYSTATUSEX st;
+    st.dwLength = sizeof st;
+    if (GlobalMemoryStatusEx(&st)) return st.ullAvailPhys;
+    return 0;
+#else
+    // MemAvailable counts what can be had without swapping.
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemAvailable:", 0) == 0) {
+            std::istringstream fields(line.substr(13));
+            std::uint64_t kb = 0;
+            if (fields >> kb) return kb * 1024u;
+        }
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && size > 0) return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+    return 0;
+#endif
+}
+
+bool file_exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace kamir::platform

@@ -1,0 +1,15 @@
+// The few services the engine needs from the operating system.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kamir::platform {
+
+// Memory the engine may allocate now (available physical memory).
+std::uint64_t available_memory_bytes();
+
+// True when a file of that name exists (console questions).
+bool file_exists(const std::string& path);
+
+}  // namespace kamir::platform

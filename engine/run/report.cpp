@@ -1,0 +1,59 @@
+#include "run/report.h"
+
+namespace kamir {
+
+using namespace io;
+
+Report::~Report() { close(); }
+
+bool Report::open(const std::string& path)
+{
+    close();
+    fp_ = std::fopen(path.c_str(), "wb");
+    at_start_ = true;
+    return fp_ != nullptr;
+}
+
+void Report::close()
+{
+    if (fp_) std::fclose(fp_);
+    fp_ = nullptr;
+}
+
+void Report::put(std::string_view record)
+{
+    if (!fp_) return;
+    std::string out;
+    out.reserve(record.size() + 2);
+    if (!record.empty()) {
+        const char control = record.front();
+        if (control == '0') out += '\n';
+        if (control == '1' && !at_start_) out += '\f';
+        out.append(record.substr(1));
+    }
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), fp_);
+    at_start_ = false;
+}
+
+void KOPFZ(Report& rep)
+{
+    PageFrame& f = rep.frame;
+    f.PAGENO += 1;
+    rep.put(Rec("1") << repeat('-', 79));
+    rep.put(Rec(" BEARBEITER : ") << A(65, f.BEARBEITER));
+    rep.put(Rec(" PROJEKT    : ") << A(65, f.PROJEKT));
+    rep.put(Rec(" BERECHNUNGSDATUM : ") << A(15, f.DATUM) << X(33) << "SEITE : " << I(3, f.PAGENO));
+    rep.put(Rec() << repeat('-', 79));
+    rep.empty();
+    rep.empty();
+    f.LINECT = 7;
+}
+
+void ZEILEN(Report& rep, int n)
+{
+    rep.frame.LINECT += n;
+    if (rep.frame.LINECT > PageFrame::PAGELEN) KOPFZ(rep);
+}
+
+}  // namespace kamir

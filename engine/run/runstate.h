@@ -1,0 +1,90 @@
+// The run state: switches, counters and statistics of one computation.
+//
+// One RunState is created by the driver per call of the entry point and
+// set to the values below, so nothing survives from an earlier call. The
+// work arrays live beside it (workarrays.h).
+#pragma once
+
+#include <string>
+
+namespace kamir {
+
+// Values of the parameter card (control-file lines 4 to 7).
+struct ParameterCard {
+    int IFALL = 1;      // 2 adjustment, 1 planning
+    int IHOEH = 0;      // number of point records
+    int IRELGEN = 0;    // number of point pairs for relative accuracy
+    double ALPHA = 0.05;
+    double BETA = 0.9;
+    int INIV = 0;       // number of levelling records (later: used ones)
+    int IMODNIV = 0;    // 1: sigma from the accuracy model
+    double A0 = 0.0, A1 = 0.0, A2 = 0.0, A3 = 0.0;
+    int NIVTST = 0;     // rejection rule of the levelling tests
+    int ISESS = 0;      // number of GPS sessions
+    int IANSATZ = 0;    // integration model code
+    int ITEST = 0;      // rejection switch of the GPS tests
+    double GLOBFAK = 1.0;
+    int IGPSTY = 0;     // GPS session type: always 0 (height differences)
+};
+
+// Point classes of the point table and the kind of network.
+struct PointClasses {
+    int NNEU = 0;    // codes 0 and 1
+    int NDAT = 0;    // code 1 (datum points)
+    int NBEW = 0;    // code 2 (stochastic connection points)
+    int NHIER = 0;   // code 4 (hierarchical connection points)
+    int NPSEUD = 0;  // pseudo-observations of the code-2 points
+    int INETZ = 1;   // 1 free, 2 connected
+};
+
+// Capacities derived from the dimension scan.
+struct Capacities {
+    int N = 0;      // points + 1
+    int MDH = 0;    // levelling observations + 1
+    int NS = 0;     // GPS sessions + 1
+    int NB = 0;     // largest session + 1
+    int NUMAX = 0;  // points + 12
+    int NKMAX = 0;  // coordinate-file lines + 1 (0 until counted)
+};
+
+// Statistics shared by the result steps.
+struct Statistics {
+    static constexpr double SIGMA0 = 0.005;  // a-priori s0, metres
+    static constexpr double ALFA0 = 0.001;
+    static constexpr double BETA0 = 0.8;
+    static constexpr double ALFAP = 0.05;
+    double SIGPOST = 0.005;  // a-posteriori s0
+    double OMEGA = 0.0;      // running l'Pl, later v'Pv
+    double OMEGA2 = 0.0;     // second running sum (levelling report, characteristics)
+    int NGPSDH = 0;          // number of GPS height differences
+    int NRED = 0;            // redundancy
+    int NHUNB = 0;           // number of height unknowns
+    int NDEF = 0;            // datum defect
+    int NPAR = 0;            // number of integration parameters in the system
+    double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
+    double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
+    double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
+};
+
+// Coordinate results of the integration area.
+struct AreaInfo {
+    int NKOO = 0;      // coordinate records read
+    int NLAGE = 0;     // points with coordinates
+    double RESCHW = 0.0, HOSCHW = 0.0;  // centroid, metres
+};
+
+struct RunState {
+    ParameterCard card;
+    PointClasses cls;
+    Capacities cap;
+    Statistics st;
+    AreaInfo area;
+    int IHTB = 1;   // results file switch
+    int IKONS = 0;  // console mode
+    int IERR = 0;   // status word
+    // File names as given (256-character fields, trailing blanks dropped
+    // when a file is opened).
+    std::string control_name, report_name, coord_name, results_name;
+};
+
+}  // namespace kamir

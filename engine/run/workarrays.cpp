@@ -1,0 +1,171 @@
+#include "run/workarrays.h"
+
+#include <climits>
+#include <new>
+#include <stdexcept>
+
+#include "run/platform.h"
+
+namespace kamir {
+
+namespace {
+
+// Checked 64-bit arithmetic on non-negative sizes.
+struct Size {
+    std::optional<std::uint64_t> v;
+    Size(std::uint64_t x) : v(x) {}  // NOLINT: implicit for readable sums
+    Size(std::optional<std::uint64_t> x) : v(x) {}
+};
+
+Size mul(Size a, Size b)
+{
+    if (!a.v || !b.v) return Size(std::nullopt);
+    if (*a.v != 0 && *b.v > UINT64_MAX / *a.v) return Size(std::nullopt);
+    return Size(*a.v * *b.v);
+}
+
+Size add(Size a, Size b)
+{
+    if (!a.v || !b.v) return Size(std::nullopt);
+    if (*b.v > UINT64_MAX - *a.v) return Size(std::nullopt);
+    return Size(*a.v + *b.v);
+}
+
+constexpr std::uint64_t kReal = sizeof(double);
+constexpr std::uint64_t kInt = sizeof(int);
+constexpr std::uint64_t kName = sizeof(std::string);  // 11 characters fit inline
+
+std::uint64_t u(int x) { return static_cast<std::uint64_t>(x); }
+
+// Order of the session normal matrix: the points of one session and at
+// most ten integration parameters.
+int session_order(const Capacities& cap) { return cap.NB + 10; }
+
+RVec rvec(int n) { return RVec(static_cast<std::size_t>(n) + 1, 0.0); }
+IVec ivec(int n) { return IVec(static_cast<std::size_t>(n) + 1, 0); }
+Names names(int n) { return Names(static_cast<std::size_t>(n) + 1, std::string(11, ' ')); }
+
+}  // namespace
+
+std::optional<Capacities> capacities_from(const ScanCounts& c)
+{
+    auto fits = [](std::int64_t x) { return x >= 0 && x <= INT_MAX - 12; };
+    if (!fits(c.points) || !fits(c.levelling) || !fits(c.sessions) || !fits(c.largest_session))
+        return std::nullopt;
+    Capacities cap;
+    cap.NUMAX = static_cast<int>(c.points + 12);
+    cap.N = static_cast<int>(c.points + 1);
+    cap.MDH = static_cast<int>(c.levelling + 1);
+    cap.NS = static_cast<int>(c.sessions + 1);
+    cap.NB = static_cast<int>(c.largest_session + 1);
+    cap.NKMAX = 0;
+    return cap;
+}
+
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
+{
+    const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
+                        nb = u(cap.NB), nsr = u(session_order(cap));
+    Size total = 0;
+    total = add(total, mul(mul(numax, numax), kReal));            // NMAT
+    total = add(total, mul(mul(nsr, nsr), kReal));                // NBLOCK
+    total = add(total, mul(mul(numax, 5), kReal));                // NVEK XVEK NSVEK GVEC1 GVEC2
+    total = add(total, mul(mul(numax, 6), kInt));                 // inversion indices
+    total = add(total, mul(mul(nb, numax), kReal));               // ASES
+    total = add(total, mul(numax, kReal));                        // UVEC
+    total = add(total, mul(mul(nb, 3), kReal));                   // WVEK BVEC1 BVEC2
+    total = add(total, mul(mul(mul(nb, nb), 3), kReal));          // PL WORK1 WORK2
+    total = add(total, mul(mul(nb, 6), kInt));                    // session inversion indices
+    total = add(total, mul(n, add(add(kName, mul(4, kReal)), mul(2, kInt))));  // point table
+    total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(2, kReal)))));  // levelling
+    total = add(total, mul(mul(ns, nb), add(kName, kReal)));     // GPSNAM HGPS
+    total = add(total, mul(ns, add(mul(4, kReal), kInt)));        // per-session values
+    total = add(total, mul(mul(mul(ns, nb), nb), kReal));         // PLSES
+    return total.v;
+}
+
+std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
+{
+    if (nkmax < 0) return std::nullopt;
+    return mul(static_cast<std::uint64_t>(nkmax), add(kName, mul(2, kReal))).v;
+}
+
+std::uint64_t memory_limit_bytes() { return platform::available_memory_bytes(); }
+
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
+{
+    auto need = group_a_bytes(cap);
+    if (!need || *need > limit) return false;
+    try {
+        const int numax = cap.NUMAX, nb = cap.NB, ns = cap.NS, nsr = session_order(cap);
+        w.ne.NMAT = Matrix(numax, numax);
+        w.ne.NVEK = rvec(numax);
+        w.ne.XVEK = rvec(numax);
+        w.ne.NBLOCK = Matrix(nsr, nsr);
+        w.ne.NSVEK = rvec(numax);
+        w.ne.GVEC1 = rvec(numax);
+        w.ne.GVEC2 = rvec(numax);
+        w.ne.INVIDX.assign(6, ivec(numax));
+
+        w.ses.ASES = Matrix(nb, numax);
+        w.ses.UVEC = rvec(numax);
+        w.ses.WVEK = rvec(nb);
+        w.ses.BVEC1 = rvec(nb);
+        w.ses.BVEC2 = rvec(nb);
+        w.ses.PL = Matrix(nb, nb);
+        w.ses.WORK1 = Matrix(nb, nb);
+        w.ses.WORK2 = Matrix(nb, nb);
+        w.ses.INVIDX.assign(6, ivec(nb));
+
+        w.pts.NAMEH = names(cap.N);
+        w.pts.IPTYP = ivec(cap.N);
+        w.pts.H0 = rvec(cap.N);
+        w.pts.SIGMA = rvec(cap.N);
+        w.pts.RE = rvec(cap.N);
+        w.pts.HO = rvec(cap.N);
+        w.pts.IKOO = ivec(cap.N);
+
+        w.niv.VON = names(cap.MDH);
+        w.niv.NACH = names(cap.MDH);
+        w.niv.NRB = ivec(cap.MDH);
+        w.niv.DH = rvec(cap.MDH);
+        w.niv.PNIV = rvec(cap.MDH);
+
+        const std::size_t nsnb = static_cast<std::size_t>(ns) * static_cast<std::size_t>(nb);
+        w.gps.ns = ns;
+        w.gps.nb = nb;
+        w.gps.GPSNAM.assign(nsnb, std::string(11, ' '));
+        w.gps.HGPS.assign(nsnb, 0.0);
+        w.gps.OMSES = rvec(ns);
+        w.gps.REDSES = rvec(ns);
+        w.gps.FAKLOK = rvec(ns);
+        w.gps.SIGSES = rvec(ns);
+        w.gps.IANZ = ivec(ns);
+        w.gps.PLSES.assign(nsnb * static_cast<std::size_t>(nb), 0.0);
+    } catch (const std::bad_alloc&) {
+        w = WorkArrays();
+        return false;
+    } catch (const std::length_error&) {
+        w = WorkArrays();
+        return false;
+    }
+    return true;
+}
+
+bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit)
+{
+    auto need = group_b_bytes(nkmax);
+    if (!need || *need > limit || nkmax > INT_MAX) return false;
+    try {
+        const int n = static_cast<int>(nkmax);
+        w.koo.name = names(n);
+        w.koo.east = rvec(n);
+        w.koo.north = rvec(n);
+    } catch (const std::bad_alloc&) {
+        w.koo = CoordinateList();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kamir
