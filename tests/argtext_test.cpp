@@ -1,0 +1,65 @@
+// Taking the argument text apart and naming the results file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run/argtext.h"
+#include "run/files.h"
+
+using namespace kamir;
+
+namespace {
+
+std::string padded(std::string s)
+{
+    s.resize(805, ' ');
+    return s;
+}
+
+TEST(ArgumentText, FieldsBetweenCommas)
+{
+    struct Case {
+        std::string text;
+        int ikons;
+        const char *control, *report, *coords;
+    } cases[] = {
+        {padded("a.agl,a.aus,a.koo,"), 0, "a.agl", "a.aus", "a.koo"},
+        {padded("a.agl,a.aus,a.koo,rest,more,"), 0, "a.agl", "a.aus", "a.koo"},
+        {padded("a.agl,a.aus"), 0, "a.agl", "", ""},            // no second comma
+        {padded("a.agl a.aus a.koo"), 0, "", "", ""},         // no comma at all
+        {padded("  a.agl,a.aus,a.koo,"), 1, "", "", ""},        // blank first: console mode
+        {padded("x, y ,,"), 0, "x", " y ", ""},                 // names kept as they stand
+        {std::string("a,b\0,c,", 7), 0, "a", "", ""},           // a zero byte ends the text
+        {std::string(), 1, "", "", ""},                         // empty text reads as blanks
+    };
+    for (const Case& c : cases) {
+        Arguments a = ARGTXT(c.text.c_str());
+        EXPECT_EQ(a.IKONS, c.ikons) << c.text;
+        EXPECT_EQ(trim_name(a.control), trim_name(c.control)) << c.text;
+        EXPECT_EQ(a.report, c.report) << c.text;
+        EXPECT_EQ(trim_name(a.coords), c.coords) << c.text;
+    }
+}
+
+TEST(ArgumentText, ReadsAtMost805CharactersAndCutsNamesAt256)
+{
+    std::string longname(300, 'n');
+    Arguments a = ARGTXT(padded(longname + ",r,k,").c_str());
+    EXPECT_EQ(a.control, std::string(256, 'n'));
+    EXPECT_EQ(a.report, "r");
+
+    // The third comma stands at position 806: it is never seen.
+    std::string text = "c," + std::string(400, 'r') + "," + std::string(402, 'k') + ",";
+    ASSERT_EQ(text.find_last_of(','), 805u);
+    Arguments b = ARGTXT(text.c_str());
+    EXPECT_EQ(trim_name(b.coords), "");
+}
+
+TEST(ArgumentText, ResultsFileIsReportNamePlusHtb)
+{
+    EXPECT_EQ(results_file_name("netz.aus   "), "netz.aus.HTB");
+    EXPECT_EQ(results_file_name(" netz"), " netz.HTB");
+    EXPECT_EQ(results_file_name(std::string(255, 'x')).size(), 256u);
+}
+
+}  // namespace
