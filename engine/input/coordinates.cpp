@@ -1,14 +1,168 @@
 #include "input/coordinates.h"
 
+#include <cmath>
+#include <string>
+
+#include "io/fields.h"
+#include "io/records.h"
+#include "run/stop.h"
+
 namespace kamir {
 
-int KOOLES(Channels& /*ch*/, RunState& /*rs*/, CoordinateList& /*koo*/)
+using namespace io;
+
+namespace {
+
+// A first line with at most one non-blank character in its first 80
+// columns is the type line.
+bool is_type_line(const std::string& line)
 {
-    return 0;
+    int nonblank = 0;
+    for (std::size_t k = 0; k < line.size() && k < 80; ++k)
+        if (line[k] != ' ') ++nonblank;
+    return nonblank <= 1;
 }
 
-void SORTLA(Channels& /*ch*/, RunState& /*rs*/, PointTable& /*pts*/, const CoordinateList& /*koo*/)
+}  // namespace
+
+double ISOLAT(double phi, double e)
 {
+    const double pi = 4.0 * std::atan(1.0);
+    const double es = e * std::sin(phi);
+    return std::log(std::tan(pi / 4.0 + phi / 2.0)) - (e / 2.0) * std::log((1.0 + es) / (1.0 - es));
+}
+
+int KOOLES(Channels& ch, CoordinateList& koo)
+{
+    ch.progress("... EINLESEN DER LAGEKOORDINATEN ZUM GEBIET");
+    TextFile& f = ch.coords;
+    f.rewind();
+    std::string first;
+    if (!f.next(first)) return 0;  // an empty file holds no records
+
+    int type = 1;
+    if (is_type_line(first)) {
+        f.rewind();
+        ListRead(f, "Typzeile der Koordinatendatei").integer(type, "KOORDINATENTYP");
+    } else {
+        f.rewind();
+    }
+    const bool geographic = type == 0;
+    const double pi = 4.0 * std::atan(1.0);
+    const double e = std::sqrt(Ellipsoid::e2);
+
+    // The list was sized by the line count; it cannot hold more records.
+    const int capacity = static_cast<int>(koo.name.size()) - 1;
+    int n = 0;
+    std::string line;
+    while (n < capacity && f.next(line)) {
+        FixedRecord rec(f, line);
+        ++n;
+        koo.name[static_cast<std::size_t>(n)] = rec.text(1, 11);
+        if (geographic) {
+            const double phi = rec.real(13, 15, 8, "BREITE") * pi / 180.0;
+            const double lambda = rec.real(29, 15, 8, "LAENGE") * pi / 180.0;
+            koo.east[static_cast<std::size_t>(n)] = Ellipsoid::a * lambda;
+            koo.north[static_cast<std::size_t>(n)] = Ellipsoid::a * ISOLAT(phi, e);
+        } else {
+            koo.east[static_cast<std::size_t>(n)] = rec.real(13, 15, 4, "RECHTSWERT");
+            koo.north[static_cast<std::size_t>(n)] = rec.real(29, 15, 4, "HOCHWERT");
+        }
+    }
+    return n;
+}
+
+void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo)
+{
+    const int ihoeh = rs.card.IHOEH;
+    const int nkoo = rs.area.NKOO;
+    int nlage = 0;
+    for (int i = 1; i <= ihoeh; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        pts.RE[u] = pts.HO[u] = 0.0;
+        pts.IKOO[u] = 0;
+        for (int j = 1; j <= nkoo; ++j) {  // the last occurrence wins
+            const auto v = static_cast<std::size_t>(j);
+            if (koo.name[v] == pts.NAMEH[u]) {
+                pts.RE[u] = koo.east[v];
+                pts.HO[u] = koo.north[v];
+                pts.IKOO[u] = j;
+            }
+        }
+        if (pts.IKOO[u] > 0) ++nlage;
+    }
+    rs.area.NLAGE = nlage;
+
+    if (nlage < 3) {
+        ch.con.say(" FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A");
+        ch.con.say(" WENIGER ALS 3 PUNKTE (GPS-PUNKTE) IM KOORDINATENVERZEICHNIS");
+        ch.con.say(" BEFINDEN SICH ZUGLEICH AUCH AUF DER LAGEKOORDINATENDATEI");
+        ch.con.say(" ==> KEINE GPS-INTEGRATION MOEGLICH: PROGRAMMABRUCH, SORRY ");
+        stop_run("Weniger als 3 Punkte mit Lagekoordinaten: keine GPS-Integration moeglich");
+    }
+
+    double emin = 0, emax = 0, nmin = 0, nmax = 0, esum = 0, nsum = 0;
+    bool first = true;
+    for (int i = 1; i <= ihoeh; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (pts.IKOO[u] == 0) continue;
+        const double e = pts.RE[u], n = pts.HO[u];
+        if (first || e < emin) emin = e;
+        if (first || e > emax) emax = e;
+        if (first || n < nmin) nmin = n;
+        if (first || n > nmax) nmax = n;
+        first = false;
+        esum += e;
+        nsum += n;
+    }
+    const double dre = emax - emin, dho = nmax - nmin;
+    const double diagonal = std::sqrt(dre * dre + dho * dho);
+    rs.area.RESCHW = esum / nlage;
+    rs.area.HOSCHW = nsum / nlage;
+
+    Report& rep = ch.report;
+    const std::string b10(10, ' ');
+    KOPFZ(rep);
+    rep.put(Rec(b10) << repeat('*', 45));
+    rep.put(Rec(b10) << " VERZEICHNIS  DER SORTIERTEN  LAGEKOORDINATEN");
+    rep.put(Rec(b10) << repeat('*', 45));
+    rep.empty();
+    rep.empty();
+    rep.put(Rec(b10) << "SCHWERPUNKT (RECHTSWERT/HOCHWERT) ALLER KOORDINATEN");
+    rep.put(Rec(b10) << "IN DER GEBIETSDATEI (" << F(12, 3, rs.area.RESCHW) << " / " << X(1)
+                     << F(12, 3, rs.area.HOSCHW) << ")");
+    rep.empty();
+    rep.put(Rec(b10) << "AUSDEHNUNG DES TEILGEBIETS DER GPS-HOEHENINTEGRATION");
+    rep.put(Rec(b10) << "                      ( km )   ");
+    rep.put(Rec(b10) << "RECHTSWERT :" << F(15, 2, dre / 1000.0));
+    rep.put(Rec(b10) << "HOCHWERT   :" << F(15, 2, dho / 1000.0));
+    rep.put(Rec(b10) << "DIAGONALE  :" << F(15, 2, diagonal / 1000.0));
+    rep.empty();
+    rep.empty();
+    rep.put(" PUNKTNAME      RECHTSWERT      HOCHWERT     RE-Schw.pkt  HO-Schw.pkt.");
+    rep.put("                   (m)             (m)            (km)       (km)");
+    rep.put(Rec(" ") << repeat('-', 71));
+    count_lines(rep, 25);
+
+    Results& res = ch.results;
+    res.empty();
+    res.put("/LAGEKOORDINATEN FUER GPS-INTEGRATION");
+    res.put("; NAME(I)          EASTERN(I)    NORTHERN(I)");
+
+    for (int i = 1; i <= ihoeh; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (pts.IKOO[u] == 0) continue;
+        const double rered = (pts.RE[u] - rs.area.RESCHW) / 1000.0;
+        const double hored = (pts.HO[u] - rs.area.HOSCHW) / 1000.0;
+        Rec line;
+        line << X(1) << A(11, pts.NAMEH[u]) << X(1) << F(15, 4, pts.RE[u]) << X(1) << F(15, 4, pts.HO[u]);
+        res.put(line);
+        line << X(1) << F(10, 3, rered) << X(1) << F(10, 3, hored);
+        rep.put(line);
+        ZEILEN(rep, 1);
+        pts.RE[u] = rered;
+        pts.HO[u] = hored;
+    }
 }
 
 }  // namespace kamir

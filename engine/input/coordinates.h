@@ -1,4 +1,9 @@
-// Coordinate file and integration area.
+// The coordinate file and the integration area.
+//
+// KOOLES reads planimetric (or geographic, projected by Mercator on the
+// ellipsoid) coordinates; SORTLA gives every point of the point table its
+// coordinates by name, reduces them to the centroid of the points found
+// and scales them to kilometres, the unit of the integration polynomial.
 #pragma once
 
 #include "run/channels.h"
@@ -7,10 +12,22 @@
 
 namespace kamir {
 
-// Reads the coordinate file; returns NKOO.
-int KOOLES(Channels& ch, RunState& rs, CoordinateList& koo);
+// Ellipsoid of the geographic conversion.
+struct Ellipsoid {
+    static constexpr double a = 6378137.0;
+    static constexpr double b = 6356752.3142;
+    static constexpr double e2 = 0.006694380004260925;
+};
 
-// Assigns coordinates to the points and reduces them to the centroid.
+// Isometric latitude of phi (radians) for eccentricity e.
+double ISOLAT(double phi, double e);
+
+// Reads the coordinate records into `koo` (from position 1); returns NKOO.
+int KOOLES(Channels& ch, CoordinateList& koo);
+
+// Fills RE, HO, IKOO of the points and NLAGE, RESCHW, HOSCHW; lists the
+// reduced coordinates. Stops the run when fewer than three points have
+// coordinates.
 void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo);
 
 }  // namespace kamir

@@ -161,7 +161,7 @@ public:
         if (!allocate_group_b(w_, nkmax, limit())) out_of_memory();
         rs_.cap.NKMAX = static_cast<int>(nkmax);
         if (ch_.console_mode) MAXDIM(ch_.con, rs_.cap);
-        rs_.area.NKOO = KOOLES(ch_, rs_, w_.koo);
+        rs_.area.NKOO = KOOLES(ch_, w_.koo);
         ch_.progress("... SORTIEREN UND REDUZIEREN DER " + count3(rs_.area.NKOO));
         ch_.progress("    GEFUNDENEN KOORDINATEN-PAARE ");
         SORTLA(ch_, rs_, w_.pts, w_.koo);
