@@ -57,23 +57,25 @@ TEST(EntryPoint, TwoCallsInOneProcessShareNoState)
     ASSERT_FALSE(example.empty());
     const std::string ctl = dir.write("netz.agl", example);
 
-    // A stopped run (its report cannot be created) returns to the caller ...
+    // The same computation before and after a stopped run gives identical
+    // files: no page number, sum or array survives from an earlier call,
+    // and a stop (its report cannot be created) returns to the caller.
+    const std::string run = buffer806(ctl + "," + dir.path("a.aus") + ",,");
+    kamir_entry(run.c_str(), 806);
+    const int first_status = status();
+    const std::string report = read_file(dir.path("a.aus"));
+    const std::string results = read_file(dir.path("a.aus.HTB"));
+    EXPECT_FALSE(report.empty());
+
     std::string bad = buffer806(ctl + "," + dir.path("missing/r.aus") + ",,");
     kamir_entry(bad.c_str(), 806);
     EXPECT_EQ(status(), KAMIR_FILE_ERROR);
     EXPECT_STRNE(message(), "");
 
-    // ... and the same computation run twice gives identical files: no
-    // page number, sum or array survives from the first call.
-    std::string first = buffer806(ctl + "," + dir.path("a.aus") + ",,");
-    kamir_entry(first.c_str(), 806);
-    const int first_status = status();
-    std::string second = buffer806(ctl + "," + dir.path("b.aus") + ",,");
-    kamir_entry(second.c_str(), 806);
+    kamir_entry(run.c_str(), 806);
     EXPECT_EQ(status(), first_status);
-    EXPECT_FALSE(read_file(dir.path("a.aus")).empty());
-    EXPECT_EQ(read_file(dir.path("a.aus")), read_file(dir.path("b.aus")));
-    EXPECT_EQ(read_file(dir.path("a.aus.HTB")), read_file(dir.path("b.aus.HTB")));
+    EXPECT_EQ(read_file(dir.path("a.aus")), report);
+    EXPECT_EQ(read_file(dir.path("a.aus.HTB")), results);
 
     // A missing control file: the scan fails, the report stays empty.
     std::string missing = buffer806(dir.path("none.agl") + "," + dir.path("c.aus") + ",,");

@@ -1,13 +1,142 @@
 #include "adjust/solution.h"
 
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "adjust/invgj.h"
+#include "adjust/toolkit.h"
+#include "io/fields.h"
+
 namespace kamir {
 
-void NGLOES(Channels& /*ch*/, RunState& /*rs*/, const PointTable& /*pts*/, NormalEquations& /*ne*/)
+namespace {
+
+// A diagonal element below this marks a height no observation determines.
+constexpr double kUndetermined = 1e-12;
+
+// Read-only view of a matrix the toolkit routines only read.
+MatView read_view(const Matrix& m) { return const_cast<Matrix&>(m).view(); }
+
+void border_datum(NormalEquations& ne, const PointTable& pts, int nhunb, int u)
 {
+    for (int i = 1; i <= nhunb; ++i) {
+        if (pts.IPTYP[static_cast<std::size_t>(i)] != 1) continue;
+        ne.NMAT(i, u) = 1.0;
+        ne.NMAT(u, i) = 1.0;
+    }
+    ne.NMAT(u, u) = 0.0;
+    ne.NVEK[static_cast<std::size_t>(u)] = 0.0;
 }
 
-void HGENAU(RunState& /*rs*/, const NormalEquations& /*ne*/)
+// Counts the heights whose diagonal is (nearly) zero and reports each.
+int check_determination(Channels& ch, const RunState& rs, const PointTable& pts,
+                        const NormalEquations& ne, int nhunb)
 {
+    int undetermined = 0;
+    for (int i = 1; i <= nhunb; ++i) {
+        if (ne.NMAT(i, i) >= kUndetermined) continue;
+        ++undetermined;
+        const std::string name = io::fit(pts.NAMEH[static_cast<std::size_t>(i)], 11);
+        const std::string record = " PUNKT " + name + " VERMUTLICH NICHT BESTIMMT";
+        ch.report.put(record);
+        if (rs.IKONS == 1) {
+            ch.con.say(record);
+        } else if (rs.IHTB == 1) {
+            if (undetermined == 1) {
+                ch.results.put("/ERR");
+                ch.results.put(";nicht bestimmte Punkte");
+            }
+            ch.results.put(name);
+        }
+    }
+    return undetermined;
+}
+
+// NBLOCK := the integration-parameter block of the normal matrix, inverted.
+void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int npar)
+{
+    const MatView blk = ne.NBLOCK.view();
+    NULLM(blk, blk.rows, blk.cols);
+    for (int b = 1; b <= npar; ++b)
+        for (int a = 1; a <= npar; ++a) blk(a, b) = ne.NMAT(nhunb + a, nhunb + b);
+    INVGJ(blk, npar, ne.INVIDX, ch.report);
+}
+
+}  // namespace
+
+void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne)
+{
+    const ParameterCard& card = rs.card;
+    const bool free_network = rs.cls.INETZ == 1;
+    const int nhunb = free_network ? card.IHOEH : card.IHOEH - rs.cls.NHIER;
+    const int npar = card.ISESS > 0 ? NPARAM(card.IANSATZ) : 0;
+    const int ndef = free_network ? 1 : 0;
+    const int u = nhunb + npar + ndef;
+    if (nhunb < 0 || u > ne.NMAT.rows())
+        throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
+                                std::to_string(ne.NMAT.rows()));
+    rs.st.NHUNB = nhunb;
+    rs.st.NDEF = ndef;
+    rs.st.NPAR = npar;
+
+    if (free_network && u >= 1) border_datum(ne, pts, nhunb, u);
+    rs.IERR += check_determination(ch, rs, pts, ne, nhunb);
+    if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
+    INVGJ(ne.NMAT.view(), u, ne.INVIDX, ch.report);
+    MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
+}
+
+void HGENAU(RunState& rs, const NormalEquations& ne)
+{
+    Statistics& st = rs.st;
+    double qmax = ne.NMAT(1, 1);
+    double trace = 0.0;
+    for (int i = 1; i <= st.NHUNB; ++i) {
+        const double qii = ne.NMAT(i, i);
+        trace += qii;
+        if (qii > qmax) qmax = qii;
+    }
+    // At least 1 for every network of two points; guarded for a single one.
+    const int points = rs.card.IHOEH - st.NDEF;
+    const double m = points > 0 ? trace / points : 0.0;
+    st.MPFPRIO = Statistics::SIGMA0 * std::sqrt(m);
+    st.MPFPOST = st.SIGPOST * std::sqrt(m);
+    st.SP = Statistics::SIGMA0 * std::sqrt(qmax);
+    st.SPPOST = st.SIGPOST * std::sqrt(qmax);
+}
+
+double Solution::Q(int i, int j) const
+{
+    if (i < 1 || j < 1 || i > ne_.NMAT.rows() || j > ne_.NMAT.cols())
+        throw std::out_of_range("Solution::Q: Index ausserhalb");
+    return ne_.NMAT(i, j);
+}
+
+void Solution::row(int i, int n, std::vector<double>& out) const
+{
+    if (n > 0 && static_cast<std::size_t>(n) >= out.size())
+        throw std::out_of_range("Solution::row: Vektor zu kurz");
+    for (int j = 1; j <= n; ++j) out[static_cast<std::size_t>(j)] = Q(i, j);
+}
+
+double Solution::quad(const std::vector<double>& x, int n) const
+{
+    return XTAX(n, read_view(ne_.NMAT), x);
+}
+
+double Solution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
+
+double Solution::Qpar(int a, int b) const
+{
+    if (a < 1 || b < 1 || a > ne_.NBLOCK.rows() || b > ne_.NBLOCK.cols())
+        throw std::out_of_range("Solution::Qpar: Index ausserhalb");
+    return ne_.NBLOCK(a, b);
+}
+
+double Solution::quad_par(const std::vector<double>& g, int n) const
+{
+    return XTAX(n, read_view(ne_.NBLOCK), g);
 }
 
 }  // namespace kamir

@@ -1,9 +1,142 @@
 #include "input/parameters.h"
 
+#include <cmath>
+#include <string>
+
+#include "input/essentials.h"
+#include "input/pointlist.h"
+#include "input/pointorder.h"
+#include "input/points.h"
+#include "input/stopmessage.h"
+#include "io/fields.h"
+#include "io/records.h"
+#include "run/banner.h"
+#include "run/stop.h"
+
 namespace kamir {
 
-void EINPAR(Channels& /*ch*/, RunState& /*rs*/, PointTable& /*pts*/, NormalEquations& /*ne*/)
+using namespace io;
+
+namespace {
+
+// The texts of one limit message; the counts follow in I4.
+struct Limit {
+    const char* too_many;  // followed by the count and " ZU HOCH"
+    const char* current;
+    const char* maximum;
+    const char* hint;
+    const char* count_name;
+    const char* capacity_name;
+};
+
+const Limit kPointLimit{" ANZAHL DER HOEHEN IM KOORDINATENVERZEICHNIS ",
+                        " AKTUELLE ANZAHL, IHOEH  = ",
+                        " MAXIMALE ANZAHL, N      = ",
+                        " ==> WERT \"N\" IN DER PARAMETERKARTE AUF \"IHOEH\" ERHOEHEN",
+                        "IHOEH",
+                        "N"};
+const Limit kLevellingLimit{" ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE  ",
+                            " AKTUELLE ANZAHL, INIV   = ",
+                            " MAXIMALE ANZAHL, MDH    = ",
+                            " ==> WERT \"MDH\" IN DER PARAMETERKARTE AUF \"INIV\" ERHOEHEN",
+                            "INIV",
+                            "MDH"};
+const Limit kSessionLimit{" ANZAHL DER RELATIVEN GPS-SESSIONS  ",
+                          " AKTUELLE ANZAHL, ISESS  = ",
+                          " MAXIMALE ANZAHL, NS     = ",
+                          " ==> WERT \"NS\" IN DER PARAMETERKARTE AUF \"ISESS\" ERHOEHEN",
+                          "ISESS",
+                          "NS"};
+
+// A count above its capacity: the dimension scan read other lines than
+// the card (an empty parameter line shifts every later one).
+void check_limit(Channels& ch, const Limit& l, int count, int capacity)
 {
+    if (count <= capacity) return;
+    write_stop_message(ch,
+                       {l.too_many + fmt_i(4, count) + " ZU HOCH", l.current + fmt_i(4, count),
+                        l.maximum + fmt_i(4, capacity), l.hint, " >> PROGRAMM-ABBRUCH <<"},
+                       StopScreen::Always);
+    stop_run(std::string("Parameterkarte: ") + l.count_name + " = " + std::to_string(count) +
+             " übersteigt " + l.capacity_name + " = " + std::to_string(capacity));
+}
+
+void read_header(TextFile& control, PageFrame& frame)
+{
+    frame.BEARBEITER = fit(read_line(control, "Kopfzeile BEARBEITER"), 65);
+    frame.PROJEKT = fit(read_line(control, "Kopfzeile PROJEKT"), 65);
+    frame.DATUM = fit(read_line(control, "Kopfzeile BERECHNUNGSDATUM"), 20);
+}
+
+void read_card(Channels& ch, RunState& rs)
+{
+    ParameterCard& c = rs.card;
+    TextFile& f = ch.control;
+
+    ListRead(f, "Berechnungsfall").integer(c.IFALL, "IFALL");
+    if (c.IFALL != 2) c.IFALL = 1;
+
+    ListRead(f, "Punktparameter")
+        .integer(c.IHOEH, "IHOEH")
+        .integer(c.IRELGEN, "IRELGEN")
+        .real(c.ALPHA, "ALPHA")
+        .real(c.BETA, "BETA");
+    if (std::fabs(c.ALPHA) < 1e-6) c.ALPHA = 0.05;
+    if (std::fabs(c.BETA) < 0.5) c.BETA = 0.9;
+    check_limit(ch, kPointLimit, c.IHOEH, rs.cap.N);
+
+    ListRead(f, "Nivellementparameter")
+        .integer(c.INIV, "INIV")
+        .integer(c.IMODNIV, "IMODNIV")
+        .real(c.A0, "A0")
+        .real(c.A1, "A1")
+        .real(c.A2, "A2")
+        .real(c.A3, "A3")
+        .integer(c.NIVTST, "NIVTST");
+    check_limit(ch, kLevellingLimit, c.INIV, rs.cap.MDH);
+
+    ListRead(f, "GPS-Parameter")
+        .integer(c.ISESS, "ISESS")
+        .integer(c.IANSATZ, "IANSATZ")
+        .integer(c.ITEST, "ITEST")
+        .real(c.GLOBFAK, "GLOBFAK");
+    if (c.GLOBFAK < 1e-10) c.GLOBFAK = 1.0;
+    check_limit(ch, kSessionLimit, c.ISESS, rs.cap.NS);
+    c.IGPSTY = 0;
+}
+
+void write_results_start(Results& res, int IFALL)
+{
+    res.put(std::string(IFALL == 2 ? "/AUSGLEICHUNG - " : "/NETZPLANUNG  - ") +
+            std::string(kResultsProgramId));
+}
+
+}  // namespace
+
+void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
+{
+    Report& rep = ch.report;
+    read_header(ch.control, rep.frame);
+    KOPFZ(rep);
+    for (const std::string& line : banner_lines()) rep.put(blanks(10) + line);
+
+    read_card(ch, rs);
+    write_case_box(rep, rs.card.IFALL);
+    write_results_start(ch.results, rs.card.IFALL);
+    write_essentials(rep, rs.card);
+
+    KOPFZ(rep);
+    rep.put(Rec(blanks(10)) << repeat('*', 39));
+    rep.put(Rec(blanks(10)) << "H O E H E N   I M   Z I E L S Y S T E M");
+    count_lines(rep, 3);
+
+    read_points(ch, rs.card, rs.cls, pts);
+    write_network_block(rep, rs.card.IHOEH, rs.cls, pts);
+    if (rs.cls.INETZ == 1)
+        reorder_free(pts, rs.card.IHOEH, rs.cls.NDAT);
+    else
+        reorder_connected(pts, rs.card.IHOEH, rs.cls.NBEW, rs.cls.NNEU, rs.cls.NHIER);
+    list_points(ch, rs, pts, ne);
 }
 
 }  // namespace kamir

@@ -1,5 +1,13 @@
-// Parameter card, points and their order.
+// EINPAR: header lines, parameter card and points.
+//
+// Reads control-file lines 1 to 7 and the point records, writes the first
+// report page (banner, case, essential parameters) and the heights page,
+// the first sections of the results file, brings the point table into the
+// order of the unknowns and enters the stochastic connection points into
+// the normal equations.
 #pragma once
+
+#include <string_view>
 
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -7,7 +15,10 @@
 
 namespace kamir {
 
-// Reads header lines, parameter card and points; writes the first pages.
+// Program identification of the results file's first line (36 characters,
+// so that the line is 52 characters long).
+inline constexpr std::string_view kResultsProgramId = "KAMIR, HOEHENNETZ + GPS, VERSION 2.1";
+
 void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne);
 
 }  // namespace kamir

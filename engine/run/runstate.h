@@ -47,6 +47,13 @@ struct Capacities {
     int NKMAX = 0;  // coordinate-file lines + 1 (0 until counted)
 };
 
+// One observation group's share of vTPv (sum of p*v*v) and of the
+// redundancy (sum of the redundancy numbers r).
+struct GroupShare {
+    double OMEGA = 0.0;
+    double RED = 0.0;
+};
+
 // Statistics shared by the result steps.
 struct Statistics {
     static constexpr double SIGMA0 = 0.005;  // a-priori s0, metres
@@ -64,6 +71,8 @@ struct Statistics {
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
     double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
     double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
+    GroupShare NIVGRP;  // levelling group, left by NIVAUS for NETZCH
+    GroupShare BEWGRP;  // stochastic connection points, left by HOEAUS for NETZCH
 };
 
 // Coordinate results of the integration area.

@@ -1,0 +1,80 @@
+// The two least-squares products as kernels over an element accessor.
+//
+// `a(r, c)` returns element (r, c) of the design block A' (1-based). ATPA
+// and ATPL pass a plain block; SESSNG passes the columns one session
+// touches. A design matrix with one column per observation is handed in
+// through a transposing accessor. Every result element is summed in
+// ascending index order, and each inner sum is formed once and reused,
+// which gives the same bits as forming it anew for every element.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "adjust/matrix.h"
+
+namespace kamir::detail {
+
+// Throws std::out_of_range when the block (r0, c0, m, n) leaves v.
+inline void require_block(const MatView& v, int r0, int c0, int m, int n, const char* who)
+{
+    const bool ok = m >= 0 && n >= 0 && r0 >= 1 && c0 >= 1 && r0 - 1 <= v.rows - m &&
+                    c0 - 1 <= v.cols - n;
+    if (!ok)
+        throw std::out_of_range(std::string(who) + ": Block ausserhalb der Matrix");
+}
+
+// Throws std::out_of_range when elements first..last of v do not exist.
+inline void require_range(const std::vector<double>& v, int first, int last, const char* who)
+{
+    if (last < first) return;
+    if (first < 1 || static_cast<std::size_t>(last) >= v.size())
+        throw std::out_of_range(std::string(who) + ": Vektor zu kurz");
+}
+
+// N(k, i) := sum_l a(l, k) sum_p P(p, l) a(p, i), k, i = 1..c; l, p = 1..m.
+template <class Access>
+void normal_product(const Access& a, int m, int c, const MatView& P, const MatView& N,
+                        std::vector<double>& t)
+{
+    t.assign(static_cast<std::size_t>(m) + 1, 0.0);
+    for (int i = 1; i <= c; ++i) {
+        for (int l = 1; l <= m; ++l) {
+            double s = 0.0;
+            for (int p = 1; p <= m; ++p) s += P(p, l) * a(p, i);
+            t[static_cast<std::size_t>(l)] = s;
+        }
+        for (int k = 1; k <= c; ++k) {
+            double s = 0.0;
+            for (int l = 1; l <= m; ++l) s += a(l, k) * t[static_cast<std::size_t>(l)];
+            N(k, i) = s;
+        }
+    }
+}
+
+// t(l) := sum_p P(l, p) lv(p), l, p = 1..m, with lv(p) = l[l0 + p - 1].
+inline void weighted_obs(const MatView& P, const std::vector<double>& l, int l0, int m,
+                         std::vector<double>& t)
+{
+    t.assign(static_cast<std::size_t>(m) + 1, 0.0);
+    for (int r = 1; r <= m; ++r) {
+        double s = 0.0;
+        for (int p = 1; p <= m; ++p) s += P(r, p) * l[static_cast<std::size_t>(l0 + p - 1)];
+        t[static_cast<std::size_t>(r)] = s;
+    }
+}
+
+// n(i) := sum_l a(l, i) t(l), i = 1..c; l = 1..m.
+template <class Access>
+void rhs_product(const Access& a, int m, int c, const std::vector<double>& t,
+                     std::vector<double>& n)
+{
+    for (int i = 1; i <= c; ++i) {
+        double s = 0.0;
+        for (int l = 1; l <= m; ++l) s += a(l, i) * t[static_cast<std::size_t>(l)];
+        n[static_cast<std::size_t>(i)] = s;
+    }
+}
+
+}  // namespace kamir::detail

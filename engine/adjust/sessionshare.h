@@ -1,0 +1,26 @@
+// One GPS session's share of the normal equations.
+#pragma once
+
+#include <vector>
+
+#include "adjust/matrix.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and OMEGA and
+// keeps P in the session store. A is the session design matrix (one row
+// per observation, one column per unknown), P its weight matrix, l its
+// misclosures; the session has IANZ(s) - 1 observations.
+//
+// The products are formed only over the columns the session touches: the
+// height columns with a non-zero design element and all integration
+// columns. Ns (order at least the session's points + 10) and ns hold the
+// compressed products, which are then scattered into NMAT and NVEK. The
+// result equals the product over all NHUNB + NPARAM(IANSATZ) columns, at a
+// cost that grows with the session, not with the network.
+void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
+            MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
+            RVec& NVEK, double& OMEGA);
+
+}  // namespace kamir

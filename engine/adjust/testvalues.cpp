@@ -1,0 +1,150 @@
+#include "adjust/testvalues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "adjust/distributions.h"
+#include "io/fields.h"
+
+namespace kamir {
+
+using namespace io;
+
+namespace {
+
+// Denominator degrees of freedom that stand for infinity.
+constexpr int kInfinity = 500;
+
+// Error probability of the global test where it cannot be coupled.
+constexpr double kAlfaGlobalUncoupled = 0.05;
+
+double root_of_quantile(double P, int M, int N)
+{
+    double F = 0.0;
+    return FQUANT(P, M, N, F) == FQUANT_OK ? std::sqrt(std::fabs(F)) : 0.0;
+}
+
+}  // namespace
+
+TestCharacteristics test_characteristics(int f)
+{
+    constexpr double ALFA0 = Statistics::ALFA0, BETA0 = Statistics::BETA0, ALFAP = Statistics::ALFAP;
+    TestCharacteristics t;
+    double lambda_store = 4.13;
+    t.KTPOST = 1.8;
+    t.ALFATT = ALFA0;
+    t.BETATG = BETA0;
+
+    const int Mg = std::min(f, kInfinity);
+    const bool coupled = Mg < kInfinity;
+    t.M_TG = coupled ? f : Mg;
+    t.N_TT = coupled ? f - 1 : Mg - 1;
+    t.N_PAPOST = coupled ? f : Mg;
+
+    t.KPAPRIO = root_of_quantile(1.0 - ALFAP, 1, kInfinity);
+    if (Mg > 0) {
+        if (coupled) {
+            NzparOut out;
+            const int code = NZPAR(ALFA0, BETA0, 1, kInfinity, Mg, kInfinity, 1.0, lambda_store, out);
+            // Fcrit is phase 1's quantile; it stands even when phase 2 fails.
+            if (code != NZPAR_BAD_ARGS && code != NZPAR_FQUANT_FAILED) t.KTPRIO = std::sqrt(out.Fcrit);
+            if (code == NZPAR_OK) {
+                t.ALFATG = out.alpha2;
+                t.FKRITG = out.F2;
+            }
+        } else {
+            t.KTPRIO = root_of_quantile(1.0 - ALFA0, 1, kInfinity);
+            double F = 0.0;
+            if (FQUANT(1.0 - kAlfaGlobalUncoupled, Mg, kInfinity, F) == FQUANT_OK) {
+                t.ALFATG = kAlfaGlobalUncoupled;
+                t.FKRITG = F;
+            }
+        }
+        t.KPAPOST = root_of_quantile(1.0 - ALFAP, 1, Mg);
+    }
+    if (Mg > 2) {
+        // The t-test estimates s0 without the tested observation: f - 1.
+        NzparOut out;
+        if (NZPAR(ALFA0, BETA0, 1, kInfinity, 1, Mg - 1, 1.0, lambda_store, out) == NZPAR_OK) {
+            t.ALFATT = out.alpha2;
+            t.KTPOST = std::sqrt(std::fabs(out.F2));
+        }
+    }
+    t.DELTA0 = std::sqrt(lambda_store);
+    if (!coupled && t.FKRITG > 0.0)
+        t.BETATG = noncentral_power(t.FKRITG, Mg, kInfinity, lambda_store);
+    return t;
+}
+
+namespace {
+
+struct TableRow {
+    const char* report_label;   // 25 characters
+    const char* results_label;  // 24 characters
+    double alfa, beta, nz;
+    int M, N;
+    double crit;
+};
+
+std::string row_fields(const TableRow& r)
+{
+    Rec rec;
+    rec << X(1) << F(5, 3, r.alfa) << X(2) << F(5, 2, r.beta) << X(2) << F(5, 1, r.nz)
+        << X(5) << I(3, r.M) << X(5) << I(3, r.N) << X(4) << F(5, 1, r.crit);
+    return rec.take();
+}
+
+void write_report(Report& rep, const TableRow (&rows)[5])
+{
+    const std::string rule = " ---------" + repeat('-', 61);
+    rep.empty();
+    rep.empty();
+    rep.put(" ====================================");
+    rep.put(" KENNGROESSEN DER STATISTISCHEN TESTS");
+    rep.put(" ====================================");
+    rep.put(rule);
+    rep.put(" TESTSTATISTIK  F(M,N)  |  ALFA    BETA  NZ-Para. Fhg.M  Fhg.N  K-krit.");
+    rep.put(rule);
+    for (int k = 0; k < 5; ++k) {
+        if (k == 3) rep.put(rule);
+        rep.put(std::string(" ") + rows[k].report_label + row_fields(rows[k]));
+    }
+    rep.put(rule);
+}
+
+void write_results(Results& res, const TableRow (&rows)[5])
+{
+    res.empty();
+    res.put("/STATISTIK PARAMETER ALLGEMEIN");
+    res.put("; Bezeichnung des Tests  ALPHA   BETA  LAMDA       M     N     K-WERT");
+    for (const TableRow& r : rows) res.put(r.results_label + row_fields(r));
+}
+
+}  // namespace
+
+void STATKG(Report& rep, Results& res, int IHTB, int f, Statistics& st)
+{
+    const TestCharacteristics t = test_characteristics(f);
+    st.DELTA0 = t.DELTA0;
+    st.KTPRIO = t.KTPRIO;
+    st.KTPOST = t.KTPOST;
+    st.FKRITG = t.FKRITG;
+    st.KPAPRIO = t.KPAPRIO;
+    st.KPAPOST = t.KPAPOST;
+    st.ALFATG = t.ALFATG;
+    st.ALFATT = t.ALFATT;
+
+    constexpr double B = Statistics::BETA0;
+    const TableRow rows[5] = {
+        {"Norm.Verb. (NV=TPRIO)  | ", "Norm.Verb. (NV=TPRIO) = ", Statistics::ALFA0, B, t.DELTA0, 1, kInfinity, t.KTPRIO},
+        {"Globaltest (  TG    )  | ", "Globaltest (  TG    ) = ", t.ALFATG, t.BETATG, t.DELTA0 * t.DELTA0, t.M_TG, kInfinity, t.FKRITG},
+        {"T-Test     (TT=TPOST)  | ", "T-Test     (TT=TPOST) = ", t.ALFATT, B, t.DELTA0, 1, t.N_TT, t.KTPOST},
+        {"Parameter-Test (PAPRIO)| ", "Parameter-Test(PAPRIO)= ", Statistics::ALFAP, B, t.DELTA0, 1, kInfinity, t.KPAPRIO},
+        {"Parameter-Test (PAPOST)| ", "Parameter-Test(PAPOST)= ", Statistics::ALFAP, B, t.DELTA0, 1, t.N_PAPOST, t.KPAPOST},
+    };
+    write_report(rep, rows);
+    if (IHTB == 1) write_results(res, rows);
+}
+
+}  // namespace kamir

@@ -1,0 +1,17 @@
+// The lists of the heights page and the first point sections of the
+// results file; the stochastic connection points enter the normal
+// equations here.
+#pragma once
+
+#include "run/channels.h"
+#include "run/runstate.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+// Lists the reordered point table by groups. Each stochastic connection
+// point adds its weight (SIGMA0 / SIGMA)^2 to its diagonal element of NMAT
+// and keeps that weight in SIGMA afterwards.
+void list_points(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne);
+
+}  // namespace kamir

@@ -1,0 +1,96 @@
+#include "reports/globalparams.h"
+
+#include <string>
+
+#include "adjust/toolkit.h"
+#include "io/fields.h"
+
+namespace kamir {
+
+using namespace io;
+
+GlobalCounts global_counts(const RunState& rs)
+{
+    GlobalCounts c;
+    if (rs.cls.INETZ == 1) {
+        c.NHUNB = rs.card.IHOEH;
+        c.NDEF = 1;
+    } else {
+        c.NHUNB = rs.card.IHOEH - rs.cls.NHIER;
+        c.NDEF = 0;
+    }
+    c.npar = rs.card.ISESS > 0 ? NPARAM(rs.card.IANSATZ) : 0;
+    const int observations = rs.cls.NPSEUD + rs.card.INIV + rs.st.NGPSDH;
+    c.NRED = observations + c.NDEF - (c.NHUNB + c.npar);
+    c.u = c.NHUNB + c.npar + c.NDEF;
+    return c;
+}
+
+namespace {
+
+void write_results(Results& res, const RunState& rs, const GlobalCounts& c)
+{
+    const struct {
+        const char* label;
+        int value;
+    } lines[] = {
+        {"STOCH. ANSCHLUSSPUNKTE     = ", rs.cls.NPSEUD},
+        {"HIER.  ANSCHLUSSPUNKTE     = ", rs.cls.NHIER},
+        {"NEUPUNKTE                  = ", c.NHUNB},
+        {"TERR. HOEHENUNTERSCHIEDE   = ", rs.card.INIV},
+        {"GNSS HOEHENUNTERSCHIEDE    = ", rs.st.NGPSDH},
+        {"GNSS INTEGRATIONSPARAMETER = ", c.npar},
+        {"DEFEKT DES HOEHENNETZES    = ", c.NDEF},
+        {"REDUNDANZ DES HOEHENNETZES = ", c.NRED},
+    };
+    res.empty();
+    res.put("/BEOBACHTUNGEN UND UNBEKANNTE");
+    for (const auto& l : lines) res.put(Rec(l.label) << I(5, l.value));
+}
+
+// A heading framed by two rules of 52 minus signs.
+void heading(Report& rep, const char* text)
+{
+    const std::string rule = " " + repeat('-', 52);
+    rep.put(rule);
+    rep.put(std::string(" ") + text);
+    rep.put(rule);
+}
+
+void count(Report& rep, const char* label, int value)
+{
+    rep.put(Rec(" ") << label << I(3, value));
+}
+
+void write_report(Report& rep, const RunState& rs, const GlobalCounts& c)
+{
+    heading(rep, "B E O B A C H T U N G E N                 ");
+    count(rep, "ANZAHL DER STOCHASTISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NPSEUD);
+    count(rep, "ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     : ", rs.card.INIV);
+    count(rep, "ANZAHL ALLER RELATIVEN GPS-BEOBACHTUNGEN       : ", rs.st.NGPSDH);
+    heading(rep, "F E S T E   H O E H E N                   ");
+    count(rep, "ANZAHL DER HIERARCHISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NHIER);
+    heading(rep, "U N B E K A N N T E ,  D E F E K T  ");
+    count(rep, "ANZAHL DER UNBEKANNTEN HOEHEN IM LANDESSYSTEM  : ", c.NHUNB);
+    count(rep, "ANZAHL DER ZUSATZPARAMETER DER GPS-INTEGARTION : ", c.npar);
+    count(rep, "DEFEKT DES HOEHENETZES                         : ", c.NDEF);
+    heading(rep, "R E D U N D A N Z        ");
+    count(rep, "REDUNDANZ NRED DES AUSGLEICHUNGSPROBLEMS       : ", c.NRED);
+}
+
+}  // namespace
+
+GlobalCounts GLOPAR(Report& rep, Results& res, const RunState& rs)
+{
+    const GlobalCounts c = global_counts(rs);
+    KOPFZ(rep);
+    const std::string rule = " " + repeat('=', 44);
+    rep.put(rule);
+    rep.put(" GLOBALE PARAMETER DER ERFOLGTEN AUSGLEICHUNG");
+    rep.put(rule);
+    if (rs.IHTB == 1) write_results(res, rs, c);
+    write_report(rep, rs, c);
+    return c;
+}
+
+}  // namespace kamir

@@ -1,0 +1,523 @@
+// Global parameters, test characteristics and the global test.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adjust/globaltest.h"
+#include "adjust/testvalues.h"
+#include "fdist_reference.h"
+#include "io/fields.h"
+#include "reports/globalparams.h"
+#include "support.h"
+
+using namespace kamir;
+using kamir::test::ScratchDir;
+using kamir::test::read_file;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines split(const std::string& text)
+{
+    Lines lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Report records as the file shows them: the control character dropped.
+Lines rendered(const Lines& records)
+{
+    Lines out;
+    for (const std::string& r : records) out.push_back(r.empty() ? r : r.substr(1));
+    return out;
+}
+
+// The lines from the first one equal to `first` to the end.
+Lines from(const Lines& lines, const std::string& first)
+{
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k] == first) return Lines(lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
+    ADD_FAILURE() << "line not found: " << first;
+    return {};
+}
+
+// Report and results file of one step, in a scratch folder.
+struct Outputs {
+    ScratchDir dir;
+    std::istringstream keys;
+    std::ostringstream screen;
+    Console con{keys, screen};
+    Channels ch{con};
+
+    Outputs()
+    {
+        ch.report.open(dir.path("netz.aus"));
+        ch.results.open(dir.path("netz.aus.HTB"));
+    }
+    Lines report()
+    {
+        ch.report.close();
+        return split(read_file(dir.path("netz.aus")));
+    }
+    Lines results()
+    {
+        ch.results.close();
+        return split(read_file(dir.path("netz.aus.HTB")));
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- GLOPAR
+
+TEST(GlobalParameters, CountsAndRedundancy)
+{
+    const struct {
+        int INETZ, IHOEH, NHIER, NPSEUD, INIV, NGPSDH, ISESS, IANSATZ;
+        int NHUNB, npar, NDEF, u, NRED;
+    } cases[] = {
+        // free levelling network: NRED = NPSEUD + INIV + 1 - IHOEH
+        {1, 5, 0, 0, 7, 0, 0, 0, 5, 0, 1, 6, 3},
+        // connected: hierarchical points are no unknowns, no defect
+        {2, 6, 2, 1, 5, 0, 0, 0, 4, 0, 0, 4, 2},
+        // GPS with approach 41: ten parameters; the redundancy may be negative
+        {1, 8, 0, 0, 4, 9, 2, 41, 8, 10, 1, 19, -4},
+        {2, 10, 3, 2, 6, 5, 1, 11, 7, 3, 0, 10, 3},
+        // an approach without sessions, or sessions without approach: none
+        {1, 4, 0, 0, 6, 0, 0, 41, 4, 0, 1, 5, 3},
+        {1, 4, 0, 0, 6, 3, 1, 0, 4, 0, 1, 5, 6},
+    };
+    for (const auto& c : cases) {
+        RunState rs;
+        rs.cls.INETZ = c.INETZ;
+        rs.card.IHOEH = c.IHOEH;
+        rs.cls.NHIER = c.NHIER;
+        rs.cls.NPSEUD = c.NPSEUD;
+        rs.card.INIV = c.INIV;
+        rs.st.NGPSDH = c.NGPSDH;
+        rs.card.ISESS = c.ISESS;
+        rs.card.IANSATZ = c.IANSATZ;
+        const GlobalCounts g = global_counts(rs);
+        SCOPED_TRACE(testing::Message() << "IHOEH " << c.IHOEH << " IANSATZ " << c.IANSATZ);
+        EXPECT_EQ(g.NHUNB, c.NHUNB);
+        EXPECT_EQ(g.npar, c.npar);
+        EXPECT_EQ(g.NDEF, c.NDEF);
+        EXPECT_EQ(g.u, c.u);
+        EXPECT_EQ(g.NRED, c.NRED);
+    }
+}
+
+TEST(GlobalParameters, ReportBlockAndResultsSection)
+{
+    Outputs out;
+    RunState rs;
+    rs.cls.INETZ = 2;
+    rs.card.IHOEH = 10;
+    rs.cls.NHIER = 3;
+    rs.cls.NPSEUD = 2;
+    rs.card.INIV = 6;
+    rs.st.NGPSDH = 5;
+    rs.card.ISESS = 1;
+    rs.card.IANSATZ = 11;
+    const GlobalCounts g = GLOPAR(out.ch.report, out.ch.results, rs);
+    EXPECT_EQ(g.NRED, 3);
+    EXPECT_EQ(out.ch.report.frame.PAGENO, 1);  // on a page of its own
+    EXPECT_EQ(out.ch.report.frame.LINECT, 7);  // the block is not counted
+
+    const std::string eq44(44, '='), minus52(52, '-');
+    const Lines report = {
+        " " + eq44,
+        " GLOBALE PARAMETER DER ERFOLGTEN AUSGLEICHUNG",
+        " " + eq44,
+        " " + minus52,
+        " B E O B A C H T U N G E N                 ",
+        " " + minus52,
+        " ANZAHL DER STOCHASTISCHEN ANSCHLUSSPUNKTE      :   2",
+        " ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     :   6",
+        " ANZAHL ALLER RELATIVEN GPS-BEOBACHTUNGEN       :   5",
+        " " + minus52,
+        " F E S T E   H O E H E N                   ",
+        " " + minus52,
+        " ANZAHL DER HIERARCHISCHEN ANSCHLUSSPUNKTE      :   3",
+        " " + minus52,
+        " U N B E K A N N T E ,  D E F E K T  ",
+        " " + minus52,
+        " ANZAHL DER UNBEKANNTEN HOEHEN IM LANDESSYSTEM  :   7",
+        " ANZAHL DER ZUSATZPARAMETER DER GPS-INTEGARTION :   3",
+        " DEFEKT DES HOEHENETZES                         :   0",
+        " " + minus52,
+        " R E D U N D A N Z        ",
+        " " + minus52,
+        " REDUNDANZ NRED DES AUSGLEICHUNGSPROBLEMS       :   3",
+    };
+    EXPECT_EQ(from(out.report(), eq44), rendered(report));
+
+    const Lines results = {
+        "",
+        "/BEOBACHTUNGEN UND UNBEKANNTE",
+        "STOCH. ANSCHLUSSPUNKTE     =     2",
+        "HIER.  ANSCHLUSSPUNKTE     =     3",
+        "NEUPUNKTE                  =     7",
+        "TERR. HOEHENUNTERSCHIEDE   =     6",
+        "GNSS HOEHENUNTERSCHIEDE    =     5",
+        "GNSS INTEGRATIONSPARAMETER =     3",
+        "DEFEKT DES HOEHENNETZES    =     0",
+        "REDUNDANZ DES HOEHENNETZES =     3",
+    };
+    EXPECT_EQ(out.results(), results);
+}
+
+// ---------------------------------------------------------------- STATKG
+
+namespace {
+
+const std::string kRule = " ---------" + std::string(61, '-');
+
+// The rendered report of STATKG alone.
+Lines statkg_report(int f)
+{
+    Outputs out;
+    Statistics st;
+    STATKG(out.ch.report, out.ch.results, 1, f, st);
+    EXPECT_EQ(out.ch.report.frame.LINECT, 0);  // the block is not counted
+    return out.report();
+}
+
+Lines table_rows(const Lines& block)
+{
+    // the five rows among the rules
+    return {block.at(8), block.at(9), block.at(10), block.at(12), block.at(13)};
+}
+
+}  // namespace
+
+TEST(TestCharacteristics, BlockForTenDegreesOfFreedom)
+{
+    Outputs out;
+    Statistics st;
+    STATKG(out.ch.report, out.ch.results, 1, 10, st);
+
+    const Lines report = {
+        "",
+        "",
+        " ====================================",
+        " KENNGROESSEN DER STATISTISCHEN TESTS",
+        " ====================================",
+        kRule,
+        " TESTSTATISTIK  F(M,N)  |  ALFA    BETA  NZ-Para. Fhg.M  Fhg.N  K-krit.",
+        kRule,
+        " Norm.Verb. (NV=TPRIO)  |  0.001   0.80    4.2       1     500      3.3",
+        " Globaltest (  TG    )  |  0.042   0.80   17.3      10     500      1.9",
+        " T-Test     (TT=TPOST)  |  0.011   0.80    4.2       1       9      3.2",
+        kRule,
+        " Parameter-Test (PAPRIO)|  0.050   0.80    4.2       1     500      2.0",
+        " Parameter-Test (PAPOST)|  0.050   0.80    4.2       1      10      2.2",
+        kRule,
+    };
+    EXPECT_EQ(out.report(), rendered(report));
+
+    const Lines results = {
+        "",
+        "/STATISTIK PARAMETER ALLGEMEIN",
+        "; Bezeichnung des Tests  ALPHA   BETA  LAMDA       M     N     K-WERT",
+        "Norm.Verb. (NV=TPRIO) =  0.001   0.80    4.2       1     500      3.3",
+        "Globaltest (  TG    ) =  0.042   0.80   17.3      10     500      1.9",
+        "T-Test     (TT=TPOST) =  0.011   0.80    4.2       1       9      3.2",
+        "Parameter-Test(PAPRIO)=  0.050   0.80    4.2       1     500      2.0",
+        "Parameter-Test(PAPOST)=  0.050   0.80    4.2       1      10      2.2",
+    };
+    EXPECT_EQ(out.results(), results);
+
+    // What the later steps read.
+    EXPECT_NEAR(st.DELTA0, 4.1547, 0.5e-4);
+    EXPECT_NEAR(st.KTPRIO, std::sqrt(10.9567), 1e-4);
+    EXPECT_NEAR(st.FKRITG, 1.9083, 0.5e-4);
+    EXPECT_NEAR(st.ALFATG, 0.04185, 0.5e-5);
+}
+
+TEST(TestCharacteristics, RowsForSmallRedundancies)
+{
+    // f = 1: the global test equals the single-observation test; no
+    // a-posteriori parameter test with one degree of freedom.
+    EXPECT_EQ(table_rows(statkg_report(1)),
+              rendered({
+                  " Norm.Verb. (NV=TPRIO)  |  0.001   0.80    4.2       1     500      3.3",
+                  " Globaltest (  TG    )  |  0.001   0.80   17.3       1     500     11.0",
+                  " T-Test     (TT=TPOST)  |  0.001   0.80    4.2       1       0      1.8",
+                  " Parameter-Test (PAPRIO)|  0.050   0.80    4.2       1     500      2.0",
+                  " Parameter-Test (PAPOST)|  0.050   0.80    4.2       1       1      0.0",
+              }));
+    // f = 0: only the presets; delta0 = sqrt(4.13).
+    EXPECT_EQ(table_rows(statkg_report(0)),
+              rendered({
+                  " Norm.Verb. (NV=TPRIO)  |  0.001   0.80    2.0       1     500      0.0",
+                  " Globaltest (  TG    )  |  0.000   0.80    4.1       0     500      0.0",
+                  " T-Test     (TT=TPOST)  |  0.001   0.80    2.0       1      -1      1.8",
+                  " Parameter-Test (PAPRIO)|  0.050   0.80    2.0       1     500      2.0",
+                  " Parameter-Test (PAPOST)|  0.050   0.80    2.0       1       0      0.0",
+              }));
+    // f = 3 and 2: the t-test row (2 degrees of freedom, or the presets).
+    EXPECT_EQ(statkg_report(3).at(10), "T-Test     (TT=TPOST)  |  0.092   0.80    4.2       1       2      3.1");
+    EXPECT_EQ(statkg_report(2).at(10), "T-Test     (TT=TPOST)  |  0.001   0.80    4.2       1       1      1.8");
+
+    const TestCharacteristics f3 = test_characteristics(3), f2 = test_characteristics(2);
+    const TestCharacteristics f1 = test_characteristics(1), f0 = test_characteristics(0);
+    EXPECT_NEAR(f3.ALFATT, 0.092, 0.5e-3);
+    EXPECT_NEAR(f3.KTPOST, 3.07, 0.5e-2);
+    EXPECT_EQ(f2.KTPOST, 1.8);
+    EXPECT_EQ(f2.ALFATT, 0.001);
+    EXPECT_NEAR(f2.KPAPOST, 4.30, 0.5e-2);
+    EXPECT_EQ(f1.KPAPOST, 0.0);
+    EXPECT_NEAR(f1.ALFATG, 0.001, 0.5e-3);
+    EXPECT_NEAR(f1.FKRITG, 10.957, 0.5e-3);
+    EXPECT_NEAR(f0.DELTA0, 2.032, 0.5e-3);
+    EXPECT_EQ(f0.KTPRIO, 0.0);
+    EXPECT_EQ(f0.FKRITG, 0.0);
+}
+
+TEST(TestCharacteristics, CouplingGivesEveryTestTheSamePower)
+{
+    // Checked by the Poisson mixture and the incomplete beta function.
+    for (int f : {1, 2, 3, 10, 57, 499}) {
+        SCOPED_TRACE(testing::Message() << "f = " << f);
+        const TestCharacteristics t = test_characteristics(f);
+        const double lambda0 = t.DELTA0 * t.DELTA0;
+        EXPECT_NEAR(test::f_upper_tail(t.KTPRIO * t.KTPRIO, 1, 500), 0.001, 1e-10);
+        EXPECT_NEAR(test::f_power_mixture(t.KTPRIO * t.KTPRIO, 1, 500, lambda0), 0.8, 1e-7);
+        EXPECT_NEAR(test::f_power_mixture(t.FKRITG, f, 500, lambda0), 0.8, 1e-7);
+        EXPECT_NEAR(test::f_upper_tail(t.FKRITG, f, 500), t.ALFATG, 1e-8);
+        EXPECT_NEAR(test::f_upper_tail(t.KPAPRIO * t.KPAPRIO, 1, 500), 0.05, 1e-10);
+        if (f >= 2) {
+            EXPECT_NEAR(test::f_upper_tail(t.KPAPOST * t.KPAPOST, 1, f), 0.05, 1e-10);
+        }
+        if (f >= 3) {
+            EXPECT_NEAR(test::f_power_mixture(t.KTPOST * t.KTPOST, 1, f - 1, lambda0), 0.8, 1e-7);
+            EXPECT_NEAR(test::f_upper_tail(t.KTPOST * t.KTPOST, 1, f - 1), t.ALFATT, 1e-8);
+        }
+    }
+}
+
+TEST(TestCharacteristics, FiveHundredAndMoreDegreesOfFreedom)
+{
+    const TestCharacteristics t500 = test_characteristics(500), big = test_characteristics(1234);
+    const TestCharacteristics t10 = test_characteristics(10);
+    for (const TestCharacteristics& t : {t500, big}) {
+        // The single-observation test does not depend on f.
+        EXPECT_DOUBLE_EQ(t.KTPRIO, t10.KTPRIO);
+        EXPECT_DOUBLE_EQ(t.DELTA0, t10.DELTA0);
+        // The global test: 5 % with F(0.95; 500, 500), above 1, and its
+        // actual power against lambda0.
+        EXPECT_EQ(t.ALFATG, 0.05);
+        EXPECT_GT(t.FKRITG, 1.0);
+        EXPECT_NEAR(test::f_upper_tail(t.FKRITG, 500, 500), 0.05, 1e-10);
+        EXPECT_NEAR(t.BETATG, test::f_power_mixture(t.FKRITG, 500, 500, t.DELTA0 * t.DELTA0), 1e-7);
+        // The t-test with 499 degrees of freedom.
+        EXPECT_NEAR(test::f_power_mixture(t.KTPOST * t.KTPOST, 1, 499, t.DELTA0 * t.DELTA0), 0.8, 1e-7);
+        EXPECT_EQ(t.M_TG, 500);
+        EXPECT_EQ(t.N_TT, 499);
+        EXPECT_EQ(t.N_PAPOST, 500);
+    }
+    EXPECT_EQ(big.FKRITG, t500.FKRITG);
+    EXPECT_EQ(big.KTPOST, t500.KTPOST);
+
+    const Lines rows = table_rows(statkg_report(1234));
+    EXPECT_EQ(rows[0], "Norm.Verb. (NV=TPRIO)  |  0.001   0.80    4.2       1     500      3.3");
+    EXPECT_EQ(rows[1], "Globaltest (  TG    )  |  0.050  " + io::fmt_f(5, 2, big.BETATG) +
+                           "   17.3     500     500      1.2");
+    EXPECT_EQ(rows[2].substr(0, 25), "T-Test     (TT=TPOST)  | ");
+    EXPECT_EQ(rows[2].substr(53), "     499      3.3");
+    EXPECT_EQ(rows[4], "Parameter-Test (PAPOST)|  0.050   0.80    4.2       1     500      2.0");
+}
+
+// ---------------------------------------------------------------- GLOTST
+
+namespace {
+
+// A levelled triangle A -> B -> C -> A with equal weights p. The
+// approximate heights make the reduced observations l = (0.004, 0.002, 0):
+// misclosure w = 0.006. With A fixed, every residual is -w/3, so
+// x_B = l1 - w/3, x_C = l1 + l2 - 2w/3 and vTPv = p*w*w/3.
+struct Triangle {
+    static constexpr double p = 4.0;
+    double l[3] = {0.004, 0.002, 0.0};
+    double w() const { return l[0] + l[1] + l[2]; }
+
+    Outputs out;
+    RunState rs;
+    PointTable pts;
+    NormalEquations ne;
+    int a = 1, b = 2, c = 3;  // positions of A, B, C in the points table
+
+    // free: A is the only datum point (free network, NDEF = 1);
+    // otherwise A is a hierarchical point, last in the table.
+    explicit Triangle(bool free, bool fit_exactly = false)
+    {
+        if (fit_exactly) l[0] = l[1] = l[2] = 0.0;
+        rs.card.IFALL = 2;
+        rs.card.IHOEH = 3;
+        rs.card.INIV = 3;
+        rs.cls.INETZ = free ? 1 : 2;
+        rs.cls.NHIER = free ? 0 : 1;
+        if (!free) a = 3, b = 1, c = 2;
+        const int numax = 3 + 12;
+        ne.NVEK.assign(numax + 1, 0.0);
+        ne.XVEK.assign(numax + 1, 0.0);
+        ne.NMAT = Matrix(numax, numax);
+        pts.H0.assign(5, 0.0);
+        pts.H0[a] = 100.0;
+        pts.H0[b] = 101.0;
+        pts.H0[c] = 103.0;
+
+        // n = A'Pl over the unknowns; a fixed A has no row.
+        const int from[3] = {a, b, c}, to[3] = {b, c, a};
+        for (int i = 0; i < 3; ++i) {
+            if (free || from[i] != a) ne.NVEK[from[i]] -= p * l[i];
+            if (free || to[i] != a) ne.NVEK[to[i]] += p * l[i];
+            rs.st.OMEGA += p * l[i] * l[i];
+        }
+        ne.XVEK[b] = l[0] - w() / 3.0;
+        ne.XVEK[c] = l[0] + l[1] - 2.0 * w() / 3.0;
+        // Never part of the solution: the datum multiplier (0 here) in a
+        // free network, the fixed point's slot in a connected one.
+        if (!free) {
+            ne.XVEK[a] = 0.7;
+            ne.NVEK[a] = 0.3;
+        }
+    }
+
+    void run() { GLOTST(out.ch, rs, pts, ne); }
+    Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
+    Lines section() { return from(out.results(), "/GLOBALTEST"); }
+};
+
+const std::string kEq39(39, '=');
+
+Lines value_records(const std::string& omega, const std::string& s0, const std::string& tg)
+{
+    const std::string ind(11, ' ');
+    return {
+        ind + kEq39,
+        ind + "SIGMA-A-POSTERIORI UND GLOBALTEST",
+        ind + kEq39,
+        ind + "SIGMA A-PRIORI          =      0.00500",
+        ind + "FEHLERQUADRATSUMMME     = " + omega,
+        ind + "SIGMA A-POSTERIORI      = " + s0,
+        ind + "GLOBALTEST, TESTGROESSE = " + tg,
+        "",
+    };
+}
+
+Lines with(Lines a, const Lines& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Lines kAccepted = {"", "           >> MATH. MODELL WIRD AKZEPTIERT << "};
+const Lines kRejected = {
+    "",
+    "           >> MATH. MODELL WIRD VERWORFEN  << ",
+    "           >> ? BEOBACHTUNGSFEHLER ? ",
+    "                => ERGEBNISSE DER EINZELTESTS \"TPRIO\" UND \"TPOST\" ",
+    "                   BETRACHTEN / INSBESONDERE \"TPOST\" ; ",
+    "           >> ? ANSONSTEN  ? => INTEGRATIONSMODELL UNZUREICHEND ?  <<",
+};
+
+}  // namespace
+
+TEST(GlobalTest, LevelledTriangleMatchesClosedForm)
+{
+    for (bool free : {true, false}) {
+        SCOPED_TRACE(free ? "free network" : "connected network");
+        Triangle t(free);
+        const double vtpv = Triangle::p * t.w() * t.w() / 3.0;  // 4.8e-5
+        t.run();
+        EXPECT_EQ(t.rs.st.NRED, 1);
+        EXPECT_NEAR(t.rs.st.OMEGA, vtpv, 1e-18);
+        EXPECT_NEAR(t.rs.st.SIGPOST, std::sqrt(vtpv), 1e-15);
+
+        // The adjusted heights; a fixed point keeps its height.
+        EXPECT_NEAR(t.pts.H0[t.a], 100.0, 1e-12);
+        EXPECT_NEAR(t.pts.H0[t.b], 101.0 + 0.004 - 0.002, 1e-12);
+        EXPECT_NEAR(t.pts.H0[t.c], 103.0 + 0.006 - 0.004, 1e-12);
+
+        // TG = 4.8e-5 / 0.005**2 = 1.92 below F(f = 1) = 10.957
+        EXPECT_EQ(t.block(),
+                  rendered(with(value_records("0.0000480000", "0.0069282032", "     1.92000"), kAccepted)));
+        EXPECT_EQ(t.section(), (Lines{"/GLOBALTEST", "SIGMA0     =     0.00500", "SIGMA-POST =     0.00693",
+                                      "GLOBALTEST =        1.92 - ANGENOMMEN"}));
+        EXPECT_EQ(t.out.ch.report.frame.PAGENO, 2);  // the global test on a page of its own
+    }
+}
+
+TEST(GlobalTest, StatisticEqualToTheCriticalValueIsAccepted)
+{
+    // f = 1: find the square sum whose TG is exactly FKRITG.
+    const double FKRITG = test_characteristics(1).FKRITG;
+    const double s = 0.005;
+    auto tg = [&](double omega) {
+        const double s0 = std::sqrt(std::fabs(omega / 1));
+        return (1.0 / s) * s0 * s0 * (1.0 / s);
+    };
+    double omega = FKRITG * s * s;
+    for (int k = 0; k < 64 && tg(omega) != FKRITG; ++k)
+        omega = std::nextafter(omega, tg(omega) < FKRITG ? 1.0 : 0.0);
+    ASSERT_EQ(tg(omega), FKRITG);
+    double above = omega;
+    while (tg(above) <= FKRITG) above = std::nextafter(above, 1.0);
+
+    for (const auto& [sum, verdict] : {std::pair{omega, " - ANGENOMMEN"}, std::pair{above, " -  VERWORFEN"}}) {
+        Triangle t(true, true);
+        t.rs.st.OMEGA = sum;
+        t.run();
+        EXPECT_EQ(t.section().back(), "GLOBALTEST =       10.96" + std::string(verdict));
+    }
+}
+
+TEST(GlobalTest, PlanningMakesNoDecision)
+{
+    Triangle t(true);
+    t.rs.card.IFALL = 1;
+    t.run();
+    EXPECT_EQ(t.rs.st.SIGPOST, 0.005);
+    EXPECT_EQ(t.block(), rendered(value_records("0.0000480000", "0.0050000000", "     1.00000")));
+    EXPECT_EQ(t.section(), (Lines{"/GLOBALTEST", "SIGMA0     =     0.00500", "SIGMA-POST =     0.00500",
+                                  "GLOBALTEST = 1.0 (NETZPLANUNG)"}));
+}
+
+TEST(GlobalTest, NoRedundancyIsRejected)
+{
+    // Two of the three sides: f = 0, FKRITG stays 0 and TG = 1.
+    Triangle t(true, true);
+    t.rs.card.INIV = 2;
+    t.rs.st.OMEGA = 1e-6;
+    t.run();
+    EXPECT_EQ(t.rs.st.NRED, 0);
+    EXPECT_EQ(t.rs.st.SIGPOST, 0.005);
+    EXPECT_EQ(t.block(), rendered(with(value_records("0.0000010000", "0.0050000000", "     1.00000"), kRejected)));
+    EXPECT_EQ(t.section().back(), "GLOBALTEST =        1.00 -  VERWORFEN");
+}
+
+TEST(GlobalTest, ExactFitWarnsAndAccepts)
+{
+    Triangle t(true, true);
+    t.run();
+    EXPECT_EQ(t.rs.st.OMEGA, 0.0);
+    EXPECT_EQ(t.rs.st.SIGPOST, 0.005);
+    const std::string ind(11, ' ');
+    const Lines warning = {
+        ind + "WARNUNG :  SIGMA-POST <<< SIGMA-PRIO. DIES IST BEI DER GEGEB.",
+        ind + "REDUNDANZ UNWAHRSCHEINLICH.( ->\"SOLL-BEOBACHTUNGEN\" VERWENDET?)",
+        ind + "DAHER WIRD AN DIESER STELLE SIGMA-POST = SIGMA-PRIO GESETZT ",
+        ind + "UND ES WIRD TROTZ UNTERSCHREITENS DES UNTEREN KRIT. WERTES DES",
+        ind + "GLOBALTESTS ANGENOMMEN : ",
+    };
+    EXPECT_EQ(t.block(),
+              rendered(with(with(value_records("0.0000000000", "0.0000000000", "     0.00000"), warning), kAccepted)));
+    EXPECT_EQ(t.section(), (Lines{"/GLOBALTEST", "SIGMA0     =     0.00500", "SIGMA-POST =     0.00500",
+                                  "GLOBALTEST =        0.00 - ANGENOMMEN"}));
+}

@@ -1,0 +1,428 @@
+// Inversion, datum border, determination check and the accuracy figures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adjust/invgj.h"
+#include "adjust/solution.h"
+#include "support.h"
+
+namespace kamir {
+namespace {
+
+using Records = std::vector<std::string>;
+
+std::vector<std::vector<int>> index_vectors(int n)
+{
+    return std::vector<std::vector<int>>(6, std::vector<int>(static_cast<std::size_t>(n) + 1, 0));
+}
+
+Records invert(Matrix& a, int n)
+{
+    Records warnings;
+    auto work = index_vectors(n);
+    INVGJ(a.view(), n, work, [&](std::string_view r) { warnings.emplace_back(r); });
+    return warnings;
+}
+
+std::string pivot_warning(int step, int row, int col, const std::string& g20)
+{
+    return "     INVERSIONSSCHRITT " + io::fmt_i(3, step) + "     PIVOTELEMENT " + io::fmt_i(3, row) +
+           "," + io::fmt_i(3, col) + "     " + g20 + "     MOEGL.SINGULARITAET";
+}
+
+struct PivotCase {
+    const char* what;
+    std::vector<std::vector<double>> a;
+    Records warnings;
+    std::vector<std::vector<double>> inverse;
+};
+
+TEST(Invgj, PivotOrderAndWarningRecords)
+{
+    const std::string tiny = "   -0.1000000000E-10";  // w = -1e-11 in G20.10
+    const PivotCase cases[] = {
+        {"scaled identity: ties go down the diagonal in order",
+         {{1e-11, 0, 0}, {0, 1e-11, 0}, {0, 0, 1e-11}},
+         {pivot_warning(1, 1, 1, tiny), pivot_warning(2, 2, 2, tiny), pivot_warning(3, 3, 3, tiny)},
+         {{1e11, 0, 0}, {0, 1e11, 0}, {0, 0, 1e11}}},
+        {"equal off-diagonal values: the first of the row-by-row scan",
+         {{0, 1e-11}, {1e-11, 0}},
+         {pivot_warning(1, 1, 2, tiny), pivot_warning(2, 2, 1, tiny)},
+         {{0, 1e11}, {1e11, 0}}},
+        {"one pivot of 5e-11 in the last step",
+         {{3, 0, 0}, {0, 5e-11, 0}, {0, 0, 2}},
+         {"     INVERSIONSSCHRITT   3     PIVOTELEMENT   2,  2        -0.5000000000E-10     "
+          "MOEGL.SINGULARITAET"},
+         {{1.0 / 3, 0, 0}, {0, 2e10, 0}, {0, 0, 0.5}}},
+        {"identity: no warning", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    };
+    for (const PivotCase& c : cases) {
+        const int n = static_cast<int>(c.a.size());
+        Matrix a(n + 2, n + 1);  // larger than the block: the rest stays
+        a(n + 2, n + 1) = 42.0;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) a(i, j) = c.a[i - 1][j - 1];
+        EXPECT_EQ(invert(a, n), c.warnings) << c.what;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const double want = c.inverse[i - 1][j - 1];
+                EXPECT_NEAR(a(i, j), want, 1e-15 * std::fabs(want)) << c.what << " (" << i << "," << j << ")";
+            }
+        EXPECT_EQ(a(n + 2, n + 1), 42.0) << c.what;
+    }
+}
+
+// x from A x = b by Cholesky, written here independently of INVGJ.
+std::vector<double> cholesky_solve(const std::vector<std::vector<double>>& a, std::vector<double> b)
+{
+    const std::size_t n = a.size();
+    std::vector<std::vector<double>> l(n, std::vector<double>(n, 0.0));
+    for (std::size_t j = 0; j < n; ++j) {
+        double d = a[j][j];
+        for (std::size_t k = 0; k < j; ++k) d -= l[j][k] * l[j][k];
+        l[j][j] = std::sqrt(d);
+        for (std::size_t i = j + 1; i < n; ++i) {
+            double s = a[i][j];
+            for (std::size_t k = 0; k < j; ++k) s -= l[i][k] * l[j][k];
+            l[i][j] = s / l[j][j];
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < i; ++k) b[i] -= l[i][k] * b[k];
+        b[i] /= l[i][i];
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t k = i + 1; k < n; ++k) b[i] -= l[k][i] * b[k];
+        b[i] /= l[i][i];
+    }
+    return b;
+}
+
+TEST(Invgj, RandomSpdMatricesMatchAnIndependentSolve)
+{
+    std::mt19937 gen(20080401);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int n : {1, 2, 5, 12, 30}) {
+        // A = B B' + n I: symmetric positive definite.
+        std::vector<std::vector<double>> b(n, std::vector<double>(n)), a(n, std::vector<double>(n));
+        for (auto& row : b)
+            for (double& v : row) v = u(gen);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double s = (i == j) ? n : 0.0;
+                for (int k = 0; k < n; ++k) s += b[i][k] * b[j][k];
+                a[i][j] = s;
+            }
+        Matrix m(n + 3, n);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) m(i, j) = a[i - 1][j - 1];
+        EXPECT_TRUE(invert(m, n).empty());
+        for (int j = 0; j < n; ++j) {
+            std::vector<double> e(n, 0.0);
+            e[j] = 1.0;
+            const std::vector<double> col = cholesky_solve(a, e);
+            for (int i = 0; i < n; ++i) {
+                ASSERT_NEAR(m(i + 1, j + 1), col[i], 1e-12) << "n " << n;
+                double r = 0.0;  // (A A^-1)(i, j)
+                for (int k = 0; k < n; ++k) r += a[i][k] * m(k + 1, j + 1);
+                ASSERT_NEAR(r, i == j ? 1.0 : 0.0, 1e-12);
+            }
+        }
+    }
+}
+
+TEST(Invgj, GeneralMatricesWithOffDiagonalPivots)
+{
+    // Unsymmetric matrices make the pivots leave the diagonal, so the final
+    // interchange of rows and columns is exercised.
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-10.0, 10.0);
+    for (int n : {2, 3, 7, 20}) {
+        Matrix a(n, n);
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= n; ++i) a(i, j) = u(gen);
+        Matrix inv = a;
+        EXPECT_TRUE(invert(inv, n).empty());
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                double r = 0.0;
+                for (int k = 1; k <= n; ++k) r += a(i, k) * inv(k, j);
+                ASSERT_NEAR(r, i == j ? 1.0 : 0.0, 1e-11) << "n " << n << " (" << i << "," << j << ")";
+            }
+    }
+}
+
+TEST(Invgj, ZeroPivotsWarnAndGiveAFiniteGeneralisedInverse)
+{
+    // [[1, 1], [1, 1]]: step 2 meets an exact zero. The regular part is
+    // inverted, the rest set to zero: G = [[1, 0], [0, 0]], and A G A = A.
+    Matrix a(2, 2);
+    a(1, 1) = a(1, 2) = a(2, 1) = a(2, 2) = 1.0;
+    const std::string zero = "     0.000000000    ";
+    EXPECT_EQ(invert(a, 2), Records{pivot_warning(2, 2, 2, zero)});
+    EXPECT_EQ(a(1, 1), 1.0);
+    EXPECT_EQ(a(1, 2), 0.0);
+    EXPECT_EQ(a(2, 1), 0.0);
+    EXPECT_EQ(a(2, 2), 0.0);
+
+    // A subnormal pivot has no finite reciprocal: dropped like a zero.
+    Matrix sub(2, 2);
+    sub(1, 1) = 1.0;
+    sub(2, 2) = 1e-310;
+    EXPECT_EQ(invert(sub, 2).size(), 1u);
+    EXPECT_EQ(sub(1, 1), 1.0);
+    EXPECT_EQ(sub(2, 2), 0.0);
+
+    // No non-zero candidate at all: every step warns, nothing is inf or NaN.
+    Matrix z(3, 3);
+    EXPECT_EQ(invert(z, 3).size(), 3u);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(z(i, j), 0.0);
+}
+
+// A small network: levelled height differences entered into the normal
+// equations as the levelling step does (weight p, misclosure l).
+struct Network {
+    static constexpr int kNumax = 16;
+    std::istringstream keys;
+    std::ostringstream screen;
+    Console con{keys, screen};
+    Channels ch{con};
+    test::ScratchDir dir;
+    RunState rs;
+    PointTable pts;
+    NormalEquations ne;
+
+    Network(int points, int inetz, int nhier = 0)
+    {
+        rs.card.IHOEH = points;
+        rs.cls.INETZ = inetz;
+        rs.cls.NHIER = nhier;
+        pts.NAMEH.assign(kNumax + 1, std::string(11, ' '));
+        pts.IPTYP.assign(kNumax + 1, 0);
+        pts.H0.assign(kNumax + 1, 0.0);
+        for (int i = 1; i <= points; ++i) pts.NAMEH[static_cast<std::size_t>(i)] = io::fit("P" + std::to_string(i), 11);
+        ne.NMAT = Matrix(kNumax, kNumax);
+        ne.NVEK.assign(kNumax + 1, 0.0);
+        ne.XVEK.assign(kNumax + 1, 0.0);
+        ne.NBLOCK = Matrix(14, 14);
+        ne.INVIDX = index_vectors(kNumax);
+        ch.report.open(dir.path("netz.aus"));
+        ch.results.open(dir.path("netz.aus.HTB"));
+    }
+
+    void level(int from, int to, double dh, double p)
+    {
+        const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+        const double l = dh - (pts.H0[t] - pts.H0[f]);
+        ne.NMAT(from, from) += p;
+        ne.NMAT(to, to) += p;
+        ne.NMAT(from, to) -= p;
+        ne.NMAT(to, from) -= p;
+        ne.NVEK[f] -= p * l;
+        ne.NVEK[t] += p * l;
+    }
+
+    // Triangle 1 -> 2 -> 3 -> 1 with heights 0, 1, 3 and a misclosure of
+    // 6 mm: each residual is -2 mm, so the corrections fall by 2 mm per leg.
+    void triangle(double p)
+    {
+        pts.H0[1] = 0.0;
+        pts.H0[2] = 1.0;
+        pts.H0[3] = 3.0;
+        level(1, 2, 1.0, p);
+        level(2, 3, 2.0, p);
+        level(3, 1, -2.994, p);
+    }
+
+    void solve() { NGLOES(ch, rs, pts, ne); ch.report.close(); ch.results.close(); }
+    std::string report() const { return test::read_file(dir.path("netz.aus")); }
+    std::string results() const { return test::read_file(dir.path("netz.aus.HTB")); }
+};
+
+constexpr double kP = 2.0;
+
+void expect_cofactors(const Solution& q, int first, const std::vector<std::vector<double>>& want)
+{
+    for (std::size_t i = 0; i < want.size(); ++i)
+        for (std::size_t j = 0; j < want.size(); ++j)
+            EXPECT_NEAR(q.Q(first + static_cast<int>(i), first + static_cast<int>(j)), want[i][j], 1e-14)
+                << "Q(" << first + static_cast<int>(i) << ", " << first + static_cast<int>(j) << ")";
+}
+
+TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
+{
+    Network net(3, 1);
+    for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
+    net.triangle(kP);
+    net.solve();
+    EXPECT_EQ(net.rs.st.NHUNB, 3);
+    EXPECT_EQ(net.rs.st.NDEF, 1);
+    EXPECT_EQ(net.rs.st.NPAR, 0);
+    EXPECT_EQ(net.rs.IERR, 0);
+
+    const Solution sol(net.ne);
+    // Corrections fall by 2 mm per leg and sum to zero; multiplier zero.
+    EXPECT_NEAR(sol.x(1), 0.002, 1e-15);
+    EXPECT_NEAR(sol.x(2), 0.0, 1e-15);
+    EXPECT_NEAR(sol.x(3), -0.002, 1e-15);
+    EXPECT_NEAR(sol.x(4), 0.0, 1e-15);
+    // Qxx is the pseudo-inverse of the Laplacian p (3I - J): (I - J/3) / 3p;
+    // the border column holds 1/3 and Q(u, u) = 0.
+    const double d = 2.0 / (9 * kP), o = -1.0 / (9 * kP);
+    expect_cofactors(sol, 1, {{d, o, o, 1.0 / 3}, {o, d, o, 1.0 / 3}, {o, o, d, 1.0 / 3}, {1.0 / 3, 1.0 / 3, 1.0 / 3, 0}});
+    std::vector<double> row(5, 0.0);
+    sol.row(2, 4, row);
+    EXPECT_EQ(row[1], sol.Q(2, 1));
+    EXPECT_EQ(row[4], sol.Q(2, 4));
+    EXPECT_EQ(net.report(), "");
+}
+
+TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
+{
+    // Free network with only point 1 in the datum, and a connected network
+    // whose point 3 is hierarchical (fixed). With point k held the other
+    // two have Qxx = [[2, 1], [1, 2]] / 3p.
+    const double d = 2.0 / (3 * kP), o = 1.0 / (3 * kP);
+    {
+        Network net(3, 1);
+        net.pts.IPTYP[1] = 1;
+        net.triangle(kP);
+        net.solve();
+        const Solution sol(net.ne);
+        EXPECT_NEAR(sol.Q(1, 1), 0.0, 1e-15);
+        expect_cofactors(sol, 2, {{d, o}, {o, d}});
+        EXPECT_NEAR(sol.x(1), 0.0, 1e-15);
+        EXPECT_NEAR(sol.x(2), -0.002, 1e-15);
+        EXPECT_NEAR(sol.x(3), -0.004, 1e-15);
+    }
+    {
+        Network net(3, 2, 1);
+        net.triangle(kP);
+        net.ne.NMAT(3, 3) = 0.0;  // the fixed point carries no unknown
+        net.solve();
+        EXPECT_EQ(net.rs.st.NHUNB, 2);
+        EXPECT_EQ(net.rs.st.NDEF, 0);
+        const Solution sol(net.ne);
+        expect_cofactors(sol, 1, {{d, o}, {o, d}});
+        EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
+        EXPECT_NEAR(sol.x(2), 0.002, 1e-15);
+        EXPECT_EQ(sol.x(3), 0.0);  // u = 2: no border row
+        EXPECT_EQ(net.ne.NMAT(3, 3), 0.0);
+    }
+}
+
+struct ParameterCase {
+    int ISESS, IANSATZ, npar;
+    bool nblock_inverted;
+};
+
+TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
+{
+    const ParameterCase cases[] = {
+        {1, 1, 2, true},
+        {2, 41, 10, true},
+        {1, 0, 0, false},  // NBLOCK stays as the GPS input left it
+        {0, 41, 0, false},
+    };
+    for (const ParameterCase& c : cases) {
+        Network net(3, 1);
+        for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
+        net.rs.card.ISESS = c.ISESS;
+        net.rs.card.IANSATZ = c.IANSATZ;
+        net.triangle(kP);
+        // Parameter block: 4 on the diagonal, 1 beside it, not coupled with
+        // the heights; its inverse for two parameters is [[4, -1], [-1, 4]] / 15.
+        for (int a = 1; a <= c.npar; ++a) {
+            net.ne.NMAT(3 + a, 3 + a) = 4.0;
+            if (a > 1) net.ne.NMAT(3 + a, 2 + a) = net.ne.NMAT(2 + a, 3 + a) = 1.0;
+        }
+        for (int j = 1; j <= 14; ++j)
+            for (int i = 1; i <= 14; ++i) net.ne.NBLOCK(i, j) = 9.0;
+        net.solve();
+        EXPECT_EQ(net.rs.st.NPAR, c.npar);
+        const int u = 3 + c.npar + 1;
+        const Solution sol(net.ne);
+        EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;
+        if (!c.nblock_inverted) {
+            EXPECT_EQ(net.ne.NBLOCK(1, 1), 9.0);
+            continue;
+        }
+        EXPECT_NEAR(sol.Qpar(1, 1), sol.Q(4, 4), 1e-14);  // uncoupled: same block
+        EXPECT_NEAR(sol.Qpar(c.npar, c.npar - 1), sol.Q(3 + c.npar, 2 + c.npar), 1e-14);
+        EXPECT_EQ(sol.Qpar(c.npar + 1, c.npar + 1), 0.0);
+        EXPECT_EQ(sol.Qpar(14, 14), 0.0);
+        if (c.npar == 2) {
+            EXPECT_NEAR(sol.Qpar(1, 1), 4.0 / 15, 1e-15);
+            EXPECT_NEAR(sol.Qpar(1, 2), -1.0 / 15, 1e-15);
+        }
+        // Its quadratic form agrees with the elements.
+        std::vector<double> g(static_cast<std::size_t>(c.npar) + 1, 1.0);
+        double sum = 0.0;
+        for (int a = 1; a <= c.npar; ++a)
+            for (int b = 1; b <= c.npar; ++b) sum += sol.Qpar(a, b);
+        EXPECT_NEAR(sol.quad_par(g, c.npar), sum, 1e-14);
+    }
+}
+
+TEST(Ngloes, PointInNoObservationIsReportedAsUndetermined)
+{
+    for (int ikons : {0, 1}) {
+        Network net(4, 1);
+        for (int i = 1; i <= 4; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
+        net.rs.IKONS = ikons;
+        net.triangle(kP);  // point 4 stays out
+        net.solve();
+        EXPECT_EQ(net.rs.IERR, 1);
+        const std::string record = " PUNKT P4          VERMUTLICH NICHT BESTIMMT";
+        // The inversion still runs and warns about the singular system.
+        const std::string report = net.report();
+        EXPECT_EQ(report.substr(0, record.size()), record.substr(1) + "\n");
+        EXPECT_NE(report.find("MOEGL.SINGULARITAET", record.size()), std::string::npos);
+        if (ikons == 0) {
+            EXPECT_EQ(net.screen.str(), "");
+            EXPECT_EQ(net.results(), "/ERR\n;nicht bestimmte Punkte\nP4         \n");
+        } else {
+            EXPECT_EQ(net.screen.str(), record + "\n");
+            EXPECT_EQ(net.results(), "");
+        }
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(Solution(net.ne).x(i))) << i;
+    }
+}
+
+struct AccuracyCase {
+    int inetz, nhier;
+    double trace, divisor, qmax;
+};
+
+TEST(Hgenau, MeanAndLargestStandardDeviation)
+{
+    // Free triangle: trace 3 * 2/9p over 3 - 1 points. Connected with one
+    // fixed point: two diagonals of 2/3p over all three points.
+    const AccuracyCase cases[] = {
+        {1, 0, 6.0 / (9 * kP), 2.0, 2.0 / (9 * kP)},
+        {2, 1, 4.0 / (3 * kP), 3.0, 2.0 / (3 * kP)},
+    };
+    for (const AccuracyCase& c : cases) {
+        Network net(3, c.inetz, c.nhier);
+        for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = c.inetz == 1 ? 1 : 0;
+        net.triangle(kP);
+        if (c.nhier == 1) net.ne.NMAT(3, 3) = 0.0;
+        net.solve();
+        net.rs.st.SIGPOST = 0.008;
+        HGENAU(net.rs, net.ne);
+        const double m = c.trace / c.divisor;
+        EXPECT_NEAR(net.rs.st.MPFPRIO, 0.005 * std::sqrt(m), 1e-15);
+        EXPECT_NEAR(net.rs.st.MPFPOST, 0.008 * std::sqrt(m), 1e-15);
+        EXPECT_NEAR(net.rs.st.SP, 0.005 * std::sqrt(c.qmax), 1e-15);
+        EXPECT_NEAR(net.rs.st.SPPOST, 0.008 * std::sqrt(c.qmax), 1e-15);
+    }
+}
+
+}  // namespace
+}  // namespace kamir
