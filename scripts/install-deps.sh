@@ -6,7 +6,14 @@ set -euo pipefail
 packages=(
   cmake g++ make pkgconf            # build
   libgtest-dev libgmock-dev          # engine tests
+  libbenchmark-dev                   # benchmarks (bench/)
+  qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests
+  fonts-dejavu-core                  # the font its offscreen tests draw with
 )
+# With --screenshot also what frontend/tools/screenshot.sh needs.
+if [ "${1:-}" = "--screenshot" ]; then
+  packages+=(xvfb xauth imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
