@@ -88,3 +88,25 @@ TEST(LibraryMode, ReportThatCannotBeCreatedIsAFileError)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LibraryMode, NeverWritesOverItsInputFiles)
+{
+    ScratchDir dir;
+    const std::string ctl = dir.write("c.agl", kControl);
+    const std::string koo = dir.write("k.koo", "1\n");
+    // Report named like the control file, or like the coordinate file.
+    auto same = run_engine(kamir::test::argtext(ctl, ctl, koo));
+    EXPECT_EQ(same.outcome.status, KAMIR_FILE_ERROR);
+    EXPECT_EQ(read_file(ctl), kControl);
+    auto coords = run_engine(kamir::test::argtext(ctl, koo, koo));
+    EXPECT_EQ(coords.outcome.status, KAMIR_FILE_ERROR);
+    EXPECT_EQ(read_file(koo), "1\n");
+    // A control file named like the results file stays untouched.
+    const std::string htb_ctl = dir.write("r.aus.HTB", kControl);
+    run_engine(kamir::test::argtext(htb_ctl, dir.path("r.aus")));
+    EXPECT_EQ(read_file(htb_ctl), kControl);
+}
+
+}  // namespace

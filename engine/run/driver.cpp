@@ -93,7 +93,7 @@ public:
         DATEIN(ch_, rs_);
         if (rs_.IHTB == 1 && !trim_name(rs_.report_name).empty()) {
             rs_.results_name = results_file_name(rs_.report_name);
-            ch_.results.open(rs_.results_name);
+            if (!overwrites_input(rs_.results_name, rs_)) ch_.results.open(rs_.results_name);
         }
 
         ScanResult scan = DIMSCN(ch_.control);

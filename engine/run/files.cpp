@@ -21,6 +21,12 @@ const std::string kIndent(10, ' ');
 
 }  // namespace
 
+bool overwrites_input(const std::string& output, const RunState& rs)
+{
+    return platform::same_file(output, trim_name(rs.control_name)) ||
+           platform::same_file(output, trim_name(rs.coord_name));
+}
+
 std::string results_file_name(const std::string& report_field)
 {
     std::string name = trim_name(report_field) + ".HTB";
@@ -66,6 +72,13 @@ void DATEIN(Channels& ch, RunState& rs)
     }
 
     const std::string report = trim_name(rs.report_name);
+    // The engine never writes to its input files: opening the report would
+    // empty a control or coordinate file of the same name.
+    if (overwrites_input(report, rs)) {
+        std::string reason = "Die Ausgabe-Datei " + report + " ist zugleich eine Eingabe-Datei";
+        ch.con.say(" " + reason);
+        throw RunStop(KAMIR_FILE_ERROR, reason);
+    }
     if (report.empty() || !ch.report.open(report)) {
         std::string reason = report.empty() ? "Kein Name fuer die Ausgabe-Datei angegeben"
                                              : "Die Ausgabe-Datei " + report + " kann nicht angelegt werden";

@@ -13,6 +13,10 @@ namespace kamir {
 // run when the report cannot be opened or the keyboard has no more input.
 void DATEIN(Channels& ch, RunState& rs);
 
+// True when writing `output` would overwrite the control or the
+// coordinate file.
+bool overwrites_input(const std::string& output, const RunState& rs);
+
 // Name of the results file: report name without trailing blanks + ".HTB",
 // cut to 256 characters.
 std::string results_file_name(const std::string& report_field);

@@ -43,4 +43,12 @@ bool file_exists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+bool same_file(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    if (a.empty() || b.empty()) return false;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
+}
+
 }  // namespace kamir::platform

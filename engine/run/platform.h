@@ -12,4 +12,7 @@ std::uint64_t available_memory_bytes();
 // True when a file of that name exists (console questions).
 bool file_exists(const std::string& path);
 
+// True when both names lead to one existing file.
+bool same_file(const std::string& a, const std::string& b);
+
 }  // namespace kamir::platform
