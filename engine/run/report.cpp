@@ -4,25 +4,9 @@ namespace kamir {
 
 using namespace io;
 
-Report::~Report() { close(); }
-
-bool Report::open(const std::string& path)
-{
-    close();
-    fp_ = std::fopen(path.c_str(), "wb");
-    at_start_ = true;
-    return fp_ != nullptr;
-}
-
-void Report::close()
-{
-    if (fp_) std::fclose(fp_);
-    fp_ = nullptr;
-}
-
 void Report::put(std::string_view record)
 {
-    if (!fp_) return;
+    if (!file_.is_open()) return;
     std::string out;
     out.reserve(record.size() + 2);
     if (!record.empty()) {
@@ -32,7 +16,7 @@ void Report::put(std::string_view record)
         out.append(record.substr(1));
     }
     out += '\n';
-    std::fwrite(out.data(), 1, out.size(), fp_);
+    file_.write(out);
     at_start_ = false;
 }
 

@@ -14,11 +14,11 @@
 // The channel counts nothing; the page frame (KOPFZ, ZEILEN) does.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "io/fields.h"
+#include "io/outfile.h"
 
 namespace kamir {
 
@@ -34,14 +34,13 @@ struct PageFrame {
 
 class Report {
 public:
-    Report() = default;
-    ~Report();
-    Report(const Report&) = delete;
-    Report& operator=(const Report&) = delete;
-
-    bool open(const std::string& path);
-    void close();
-    bool is_open() const { return fp_ != nullptr; }
+    bool open(const std::string& path)
+    {
+        at_start_ = true;
+        return file_.open(path);
+    }
+    void close() { file_.close(); }
+    bool is_open() const { return file_.is_open(); }
 
     // Writes one record, carriage control first. Without an open file the
     // record is dropped (a run that could not open its report).
@@ -52,7 +51,7 @@ public:
     PageFrame frame;
 
 private:
-    std::FILE* fp_ = nullptr;
+    io::OutFile file_;
     bool at_start_ = true;
 };
 

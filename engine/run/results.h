@@ -5,11 +5,11 @@
 // of the file).
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "io/fields.h"
+#include "io/outfile.h"
 
 namespace kamir {
 
@@ -17,21 +17,21 @@ class Results {
 public:
     static constexpr std::size_t kRecordLength = 160;
 
-    Results() = default;
-    ~Results();
-    Results(const Results&) = delete;
-    Results& operator=(const Results&) = delete;
+    bool open(const std::string& path) { return file_.open(path); }
+    void close() { file_.close(); }
+    bool is_open() const { return file_.is_open(); }
 
-    bool open(const std::string& path);
-    void close();
-    bool is_open() const { return fp_ != nullptr; }
-
-    void put(std::string_view line);
+    void put(std::string_view line)
+    {
+        std::string out(line.substr(0, kRecordLength));
+        out += '\n';
+        file_.write(out);
+    }
     void put(const io::Rec& r) { put(std::string_view(r.str())); }
     void empty() { put(std::string_view()); }
 
 private:
-    std::FILE* fp_ = nullptr;
+    io::OutFile file_;
 };
 
 }  // namespace kamir
