@@ -1,9 +1,157 @@
 #include "adjust/paramtests.h"
 
+#include <cmath>
+#include <string>
+
+#include "adjust/toolkit.h"
+#include "io/fields.h"
+
 namespace kamir {
 
-void PARTST(Channels& /*ch*/, const RunState& /*rs*/, const NormalEquations& /*ne*/)
+using namespace io;
+
+namespace {
+
+// The a-posteriori test is left at 0 when s0post vanishes.
+constexpr double kSigmaMin = 1e-16;
+
+// Blanks before the value and between value and tests, by the unit
+// column of the parameter; the approaches differ in two places, which
+// the archived reports show.
+struct Placement {
+    int before = 0, after = 0;
+};
+
+enum class Unit { Scale, Linear, Quadratic, Cubic };
+
+Placement placement(int IANSATZ, Unit unit)
 {
+    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
+    switch (unit) {
+    case Unit::Scale: return {9, family == 3 ? 31 : 33};
+    case Unit::Linear: return {19, family == 1 ? 22 : 23};
+    case Unit::Quadratic: return {29, 13};
+    case Unit::Cubic: return {40, 2};
+    }
+    return {};
+}
+
+Unit unit_of(char letter)
+{
+    if (letter == 'M') return Unit::Scale;
+    if (letter <= 'B') return Unit::Linear;
+    if (letter <= 'E') return Unit::Quadratic;
+    return Unit::Cubic;
+}
+
+// Letters of an approach in the order of the unknowns (M last).
+std::string letters_of(int IANSATZ)
+{
+    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
+    std::string s;
+    switch (family) {
+    case 1: s = "AB"; break;
+    case 2: s = "CDE"; break;
+    case 3: s = "ABCDE"; break;
+    case 4: s = "ABCDEFGHI"; break;
+    default: break;
+    }
+    if (IANSATZ >= 10) s += 'M';
+    return s;
+}
+
+struct Parameter {
+    char letter = ' ';
+    double x = 0.0, s = 0.0, PAPRIO = 0.0, PAPOST = 0.0;
+};
+
+Parameter parameter(const RunState& rs, const NormalEquations& ne, char letter, int j)
+{
+    constexpr double SIGMA0 = Statistics::SIGMA0;
+    const double s0post = rs.st.SIGPOST;
+    Parameter p;
+    p.letter = letter;
+    p.x = ne.XVEK[static_cast<std::size_t>(j)];
+    const double rq = std::sqrt(ne.NMAT(j, j));
+    p.s = SIGMA0 * rq;
+    p.PAPRIO = std::fabs(p.x) / (SIGMA0 * rq);
+    p.PAPOST = s0post > kSigmaMin ? std::fabs(p.x) / (s0post * rq) : 0.0;
+    return p;
+}
+
+std::string label(char letter, bool value_row)
+{
+    return value_row ? std::string(1, letter) + " = " : std::string("s") + letter + "= ";
+}
+
+void write_head(Channels& ch, const RunState& rs)
+{
+    Report& rep = ch.report;
+    const std::string rule = " " + repeat('-', 59) + repeat('-', 16);
+    rep.empty();
+    rep.empty();
+    rep.put(" " + repeat('=', 52));
+    if (rs.IHTB == 1) {
+        ch.results.empty();
+        ch.results.put("/INTEGRATIONSPARAMETER UND SIGNIFIKANZTESTS");
+        ch.results.put(Rec("KRIT.WERT \"PAPRIO\" = ") << F(6, 1, rs.st.KPAPRIO));
+        ch.results.put(Rec("KRIT.WERT \"PAPOST\" = ") << F(6, 1, rs.st.KPAPOST));
+        ch.results.put("; BEZ.  WERT   T_PRIO  T_POST");
+    }
+    rep.put(" BERECHNETE INTEGRATIONSPARAMETER UND SIGNIFIKANZTESTS");
+    rep.put(" " + repeat('=', 52));
+    rep.put(" KRITISCHE WERTE DER SIGNIFIKANZ-TESTS (Alfa = 5%) ");
+    rep.put(Rec(" A-PRIORI TEST \"PAPRIO\" ") << F(6, 1, rs.st.KPAPRIO));
+    rep.put(Rec(" A-POST.  TEST \"PAPOST\" ") << F(6, 1, rs.st.KPAPOST));
+    rep.put(rule);
+    rep.put(std::string(" PARAMETER -  |   WERT  |  WERT   |  WERT    |") + "  WERT    | PAPRIO PAPOST");
+    rep.put(rule);
+    rep.put(std::string(" BEZEICHNUNG  |   (-)   | (m/km)  |(m/km**2) |(m/km**3) | ") + "  (-)    (-)  ");
+    rep.put(rule);
+}
+
+// One parameter: the value with its tests (adjustment) or its standard
+// deviation (planning), in the report and the results file.
+void write_row(Channels& ch, const RunState& rs, const Parameter& p, bool value_row)
+{
+    const int IANSATZ = rs.card.IANSATZ;
+    const Placement at = placement(IANSATZ, unit_of(p.letter));
+    const std::string lab = label(p.letter, value_row);
+    Rec line(" " + lab);
+    line << X(at.before) << F(9, 5, value_row ? p.x : p.s);
+    // The linear standard deviations of approaches 1 and 11 stand one
+    // column further right in the results file.
+    const bool wide = !value_row && unit_of(p.letter) == Unit::Linear && (IANSATZ == 1 || IANSATZ == 11);
+    Rec rec(lab);
+    rec << X(wide ? 20 : 1) << F(9, 5, value_row ? p.x : p.s);
+    if (value_row) {
+        line << X(at.after) << F(7, 1, p.PAPRIO) << F(7, 1, p.PAPOST);
+        rec << X(1) << F(7, 1, p.PAPRIO) << F(7, 1, p.PAPOST);
+    }
+    ch.report.put(line);
+    if (rs.IHTB == 1) ch.results.put(rec);
+}
+
+}  // namespace
+
+void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
+{
+    const int IANSATZ = rs.card.IANSATZ;
+    if (rs.card.ISESS <= 0 || IANSATZ <= 0) return;
+    write_head(ch, rs);
+    // A code outside the table of approaches has no parameters: the head
+    // stands alone.
+    const std::string letters = letters_of(IANSATZ);
+    if (letters.empty() || static_cast<int>(letters.size()) != NPARAM(IANSATZ)) return;
+    const int NHUNB = rs.st.NHUNB;
+    const bool value_rows = rs.card.IFALL == 2;
+    const int npar = static_cast<int>(letters.size());
+    // Printed order: M first, then the letters.
+    if (letters.back() == 'M') write_row(ch, rs, parameter(rs, ne, 'M', NHUNB + npar), value_rows);
+    for (int k = 1; k <= npar; ++k) {
+        const char letter = letters[static_cast<std::size_t>(k - 1)];
+        if (letter != 'M') write_row(ch, rs, parameter(rs, ne, letter, NHUNB + k), value_rows);
+    }
 }
 
 }  // namespace kamir

@@ -1,9 +1,113 @@
 #include "gps/sessions.h"
 
+#include <cmath>
+#include <string>
+
+#include "adjust/sessionshare.h"
+#include "adjust/toolkit.h"
+#include "gps/design.h"
+#include "gps/sessionblock.h"
+#include "gps/sessionpage.h"
+#include "gps/sessionpoints.h"
+#include "gps/sessionstop.h"
+#include "gps/stochastic.h"
+#include "io/fields.h"
+
 namespace kamir {
 
-void GPSSES(Channels& /*ch*/, RunState& /*rs*/, const PointTable& /*pts*/, const CoordinateList& /*koo*/, Sessions& /*gps*/, SessionWork& /*ses*/, NormalEquations& /*ne*/)
+using namespace io;
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Console lines, results-file section and the report page of session s.
+void announce(Channels& ch, const RunState& rs, int s)
 {
+    session_progress(ch, s);
+    ch.results.empty();
+    ch.results.put("/GPSREL1D-PRIO");
+    ch.results.put(Rec("INTEGRATIONSANSATZ = ") << I(5, rs.card.IANSATZ));
+    ch.results.put(Rec("SESSION-NR.        = ") << I(5, s));
+    ch.results.put("; GNSS-PKT(I)     H-GNSS(I)   SIGMA(I)");
+    session_page(ch.report, s);
+}
+
+// The last retained point n becomes the reference: Q refers to it.
+void new_reference(Report& rep, Sessions& gps, int s, SessionWork& ses)
+{
+    const int n = gps.IANZ[at(s)];
+    const MatView Q = ses.PL.view();
+    ZEILEN(rep, 6);
+    rep.put(Rec(" NEUER REFERENZPUNKT : ") << A(11, gps.name(s, n)) << F(9, 4, gps.height(s, n))
+                                           << F(9, 4, Statistics::SIGMA0 * std::sqrt(Q(n, n))));
+    rep.put(" DATUMS-TRANSFORMATION AUF DIESEN PUNKT  ==>  0.0000 ");
+    rep.put(" " + repeat('-', 54));
+    DIFKOV(n, Q, ses.WORK1.view(), ses.WORK2.view());
+}
+
+// GPS points without planimetric coordinates are reported; the run goes on.
+void coordinate_check(Report& rep, const RunState& rs, const CoordinateList& koo, Sessions& gps, int s)
+{
+    for (int j = 1; j <= gps.IANZ[at(s)]; ++j) {
+        bool found = false;
+        for (int e = 1; e <= rs.area.NKOO && !found; ++e) found = koo.name[at(e)] == gps.name(s, j);
+        if (found) continue;
+        rep.put(" FOLGENDER GPS-PUNKT IST NICHT IM LAGEKOORDINATENVERZEICHNIS:");
+        rep.put(" " + gps.name(s, j));
+    }
+}
+
+void mean_accuracy(Report& rep, double SIGSES)
+{
+    ZEILEN(rep, 2);
+    rep.empty();
+    rep.put(Rec(" DURCHSCHN.-GENAUIGKEIT D. HOEHENDIFFERENZEN : ") << F(10, 6, SIGSES) << " (m)");
+}
+
+void one_session(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateList& koo, Sessions& gps,
+                 SessionWork& ses, NormalEquations& ne, int s)
+{
+    announce(ch, rs, s);
+    const MatView Q = ses.PL.view();
+    NULLM(Q, Q.rows, Q.cols);
+    SessionBlock b = read_session_header(ch.control, s);
+    gps.FAKLOK[at(s)] = b.FAKLOK;
+    gps.SIGSES[at(s)] = b.SIGSES;
+    gps.IANZ[at(s)] = b.IANZ;
+    check_session_header(ch, b, rs.cap.NB);
+    read_file_name_line(ch.control, b);
+    list_session_counts(ch.report, b, rs.card.GLOBFAK);
+    stochastic_model(ch, rs.control_name, rs.card.GLOBFAK, b, Q);
+    points_heading(ch, b);
+    const RetainedPoints kept = read_session_points(ch, b, gps, Q);
+
+    const int n = b.IANZ - kept.struck;
+    if (n < 2) stop_too_few_points(ch, b, n);
+    const int ndh = n - 1;
+    gps.IANZ[at(s)] = n;
+    rs.st.NGPSDH += ndh;
+    if (b.ISTOCH != kEqualSigma) gps.SIGSES[at(s)] = std::sqrt(kept.S / ndh);
+    if (kept.refstruck) new_reference(ch.report, gps, s, ses);
+    if (rs.card.IANSATZ != 0) coordinate_check(ch.report, rs, koo, gps, s);
+
+    ch.progress("        Aufstellung der Designmatrix A ");
+    GPSAMA(ch, rs, s, b.ISTOCH, pts, gps, ses, kept.lines);
+    if (!kept.refstruck) mean_accuracy(ch.report, gps.SIGSES[at(s)]);
+
+    weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
+    ch.progress("        Berechnung des Session-Normalgleichungsanteils");
+    SESSNG(s, rs.card.IANSATZ, gps.IANZ, rs.card.IHOEH, rs.cls.INETZ, rs.cls.NHIER, ses.ASES.view(), Q,
+           ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne.NMAT.view(), ne.NVEK, rs.st.OMEGA);
+}
+
+}  // namespace
+
+void GPSSES(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateList& koo, Sessions& gps,
+            SessionWork& ses, NormalEquations& ne)
+{
+    ch.progress("... ABARBEITEN DER RELATIVEN GPS-SESSIONS ");
+    for (int s = 1; s <= rs.card.ISESS; ++s) one_session(ch, rs, pts, koo, gps, ses, ne, s);
 }
 
 }  // namespace kamir

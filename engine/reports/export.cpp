@@ -1,9 +1,194 @@
 #include "reports/export.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "adjust/solution.h"
+#include "input/stopmessage.h"
+#include "io/cp437.h"
+#include "io/fields.h"
+#include "run/argtext.h"
+#include "run/stop.h"
+
 namespace kamir {
 
-void DEFEXP(Channels& /*ch*/, RunState& /*rs*/, const PointTable& /*pts*/, const NormalEquations& /*ne*/)
+using namespace io;
+
+namespace {
+
+// Name fields of the export files and of the second .K1D record.
+constexpr std::size_t kNameField = 256;
+
+// A sequential output file that remembers whether every write succeeded.
+class ExportFile {
+public:
+    explicit ExportFile(const std::string& path) : fp_(std::fopen(path.c_str(), "wb")), ok_(fp_ != nullptr) {}
+    ~ExportFile()
+    {
+        if (fp_) std::fclose(fp_);
+    }
+    ExportFile(const ExportFile&) = delete;
+    ExportFile& operator=(const ExportFile&) = delete;
+
+    bool opened() const { return fp_ != nullptr; }
+
+    void put(std::string_view line)
+    {
+        if (!fp_) return;
+        ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), fp_) == line.size() && std::fputc('\n', fp_) != EOF;
+    }
+    void put(const Rec& r) { put(std::string_view(r.str())); }
+
+    // Closes the file; false when anything could not be written.
+    bool close()
+    {
+        if (!fp_) return false;
+        ok_ = std::fclose(fp_) == 0 && ok_;
+        fp_ = nullptr;
+        return ok_;
+    }
+
+private:
+    std::FILE* fp_;
+    bool ok_;
+};
+
+// Library mode always exports; in console mode any answer but blanks
+// (only the first 20 characters count) means yes.
+bool export_wanted(Channels& ch, const RunState& rs)
 {
+    if (rs.IKONS != 1) return true;
+    Console& con = ch.con;
+    con.say(" ... ? DATENAUSGABE FUER DEFORMATIONSANALYSE MIT ZOLVEK_1D ? ");
+    con.say("       NEIN(DEFAULT)--> ENTER ;   JA --> BELIEBIGE EINGABE");
+    std::string answer;
+    if (!con.ask(answer)) answer.clear();
+    const bool yes = fit(answer, 20).find_first_not_of(' ') != std::string::npos;
+    const std::string rule = " ------------------------------------------";
+    con.say(rule);
+    con.say(yes ? " ... AUSGABE DER BLOCKDATEN FUER ZOLVEK_1D " : " ... KEINE AUSGABE DER DATEN FUER ZOLVEK_1D ");
+    con.say(rule);
+    return yes;
+}
+
+bool same_file(const std::string& path, const std::string& name_field)
+{
+    const std::string other = trim_name(name_field);
+    if (other.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(path, other, ec) && !ec;
+}
+
+// Why no export files can be written under these names, or empty.
+std::string reason_not_to_write(const std::optional<ExportNames>& names, const RunState& rs)
+{
+    if (!names) return "KEIN NAME DER AUSGABE-DATEI";
+    for (const std::string& path : {names->k1d, names->kov}) {
+        if (path.size() > kNameField) return path + " IST LAENGER ALS 256 ZEICHEN";
+        if (same_file(path, rs.control_name) || same_file(path, rs.coord_name))
+            return path + " IST EINE EINGABE-DATEI";
+    }
+    return {};
+}
+
+void report_no_export(Channels& ch, const RunState& rs, const std::string& why)
+{
+    const std::string line = " --> KEINE DATEN FUER ZOLVEK1D: " + why;
+    ch.report.empty();
+    ch.report.empty();
+    ch.report.put(line);
+    if (rs.IKONS == 1) ch.con.say(line);
+}
+
+[[noreturn]] void cannot_write(Channels& ch, const std::string& path)
+{
+    write_stop_message(ch, {" DATEI " + path + " KANN NICHT GESCHRIEBEN WERDEN", " >> PROGRAMM-ABBRUCH <<"},
+                       StopScreen::ConsoleMode);
+    stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
+}
+
+// Row i of the cofactor matrix over all points; fixed heights (positions
+// beyond NHUNB) have none. The inversion leaves the two triangles equal
+// only up to rounding; their mean makes the written matrix symmetric.
+std::string cofactor_row(const Solution& sol, int i, int nhunb, int ihoeh)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(ihoeh) * 24);
+    for (int j = 1; j <= ihoeh; ++j) {
+        const double q = i <= nhunb && j <= nhunb ? 0.5 * (sol.Q(i, j) + sol.Q(j, i)) : 0.0;
+        text += free_number(q);
+    }
+    return text;
+}
+
+void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
+                 const NormalEquations& ne)
+{
+    ExportFile k1d(names.k1d);
+    if (!k1d.opened()) cannot_write(ch, names.k1d);
+    ExportFile kov(names.kov);
+    if (!kov.opened()) cannot_write(ch, names.kov);
+
+    const Statistics& st = rs.st;
+    const int ihoeh = rs.card.IHOEH;
+    const int nhunb = std::min(st.NHUNB, ihoeh);
+    k1d.put(Rec() << I(5, st.NRED) << F(10, 6, st.OMEGA) << F(10, 6, st.SIGPOST));
+    k1d.put(fit(names.kov, static_cast<int>(kNameField)));
+    kov.put(free_number(st.SIGPOST));
+
+    const Solution sol(ne);
+    for (int i = 1; i <= ihoeh; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));
+        kov.put(cofactor_row(sol, i, nhunb, ihoeh));
+    }
+    k1d.put("");
+    if (!k1d.close()) cannot_write(ch, names.k1d);
+    if (!kov.close()) cannot_write(ch, names.kov);
+}
+
+void report_files(Report& rep, const ExportNames& names)
+{
+    const std::string rule = " " + repeat('-', 78);
+    rep.empty();
+    rep.empty();
+    rep.put(rule);
+    rep.put(cp437(" --> KOORDINATENDATEI FÜR ZOLVEK1D: ") + fit(names.k1d, static_cast<int>(kNameField)));
+    rep.put(cp437(" --> KOVARIANZ MATRIX FÜR ZOLVEK1D: ") + fit(names.kov, static_cast<int>(kNameField)));
+    rep.put(rule);
+}
+
+}  // namespace
+
+std::optional<ExportNames> export_names(const std::string& report_field)
+{
+    const std::string base = trim_name(report_field);
+    if (base.empty()) return std::nullopt;
+    return ExportNames{base + ".K1D", base + ".KOV"};
+}
+
+std::string free_number(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return " " + std::string(buf, r.ptr);
+}
+
+void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+{
+    if (rs.cls.NDAT <= 0) return;
+    if (!export_wanted(ch, rs)) return;
+    const std::optional<ExportNames> names = export_names(rs.report_name);
+    if (const std::string why = reason_not_to_write(names, rs); !why.empty()) {
+        report_no_export(ch, rs, why);
+        return;
+    }
+    write_files(ch, rs, *names, pts, ne);
+    report_files(ch.report, *names);
 }
 
 }  // namespace kamir

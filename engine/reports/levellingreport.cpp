@@ -1,9 +1,140 @@
 #include "reports/levellingreport.h"
 
+#include <string>
+
+#include "adjust/solution.h"
+#include "input/names.h"
+#include "io/fields.h"
+#include "reports/levellinglines.h"
+#include "reports/observationtests.h"
+
 namespace kamir {
 
-void NIVAUS(Channels& /*ch*/, RunState& /*rs*/, const PointTable& /*pts*/, const Levelling& /*niv*/, const NormalEquations& /*ne*/)
+using namespace io;
+
+namespace {
+
+void write_results_head(Results& res, int NIVTST, bool planning)
 {
+    res.empty();
+    res.put("/TERR_DH-POST");
+    res.put(Rec("NIVTST =") << I(5, NIVTST));
+    if (planning)
+        res.put("; NR       VON-PKT     NACH-PKT  BEOB-DH  GENAU   VERB    RED TPRIO TPOST GRZW    EP     EFX  EFX*SP");
+    else
+        res.put("; NR   VON-PKT      NACH-PKT     BEOB-DH   GENAU     VERB RED  TPRIO TPOST    GF    EP  EF   EF*SP");
+}
+
+void write_title(Report& rep)
+{
+    const std::string stars = blanks(5) + repeat('*', 64);
+    rep.put(stars);
+    rep.put(blanks(5) + "N I V. - H O E H E N   N A C H   D E R   A U S G L E I C H U N G");
+    rep.put(stars);
+    rep.empty();
+    rep.empty();
+    count_lines(rep, 5);
+}
+
+// The legend of the case; its count is fixed, whatever it writes.
+void write_legend(Report& rep, bool planning)
+{
+    if (planning) {
+        NIVLGP(rep);
+        count_lines(rep, 30);
+    } else {
+        NIVLGA(rep);
+        count_lines(rep, 25);
+    }
+}
+
+void write_table_head(Report& rep, bool planning)
+{
+    const std::string rule = " " + repeat('-', planning ? 79 : 78);
+    rep.put(rule);
+    if (planning) {
+        rep.put(std::string(" B-NR.  VON-PUNKT     NACH-PUNKT   BEOB-DH   GENAU  EV   GRZW") + "    EP   EFX EFX*SP");
+        rep.put(std::string("                                     (m)      (m)   (%)   (m)") + "   (m)   (-)   (m) ");
+    } else {
+        rep.put(std::string(" B-NR.  VON-PUNKT     NACH-PUNKT   BEOB-DH    GENAU     VERB   E") + "V  TPRIO  TPOST");
+        rep.put(std::string("                                     (m)       (m)       (m)   (") + "%)  (-)    (-) ");
+    }
+    rep.put(rule);
+    rep.empty();
+    count_lines(rep, 5);
+}
+
+// Report line, gross-error block and results record of one observation.
+void write_observation(Channels& ch, bool results_on, bool planning, const LevellingObs& o,
+                       const ObservationTest& t)
+{
+    Report& rep = ch.report;
+    if (!t.controlled) {
+        rep.put(planning ? planning_line_uncontrolled(o, t) : adjustment_line_uncontrolled(o, t));
+        if (results_on) ch.results.put(results_record_uncontrolled(o, t, planning));
+        ZEILEN(rep, 1);
+        return;
+    }
+    if (planning) {
+        rep.put(planning_line(o, t));
+        if (results_on) ch.results.put(results_record(o, t, planning));
+        ZEILEN(rep, 1);
+        return;
+    }
+    rep.put(adjustment_line(o, t));
+    ZEILEN(rep, 1);
+    if (t.rejected) {
+        // Counted first, so that the block never splits across pages.
+        ZEILEN(rep, 4);
+        write_gross_error_block(rep, t);
+    }
+    if (t.tested && results_on) ch.results.put(results_record(o, t, planning));
+}
+
+void write_group_block(Report& rep, const GroupShare& g, double s0)
+{
+    const double sg = group_sigma(g, s0);
+    const std::string rule = blanks(10) + repeat('=', 54);
+    ZEILEN(rep, 11);
+    rep.empty();
+    rep.empty();
+    rep.put(rule);
+    rep.put(blanks(10) + "GENAUIGKEITSBEWERTUNG / A-POSTERIORI-VARIANZSCHAETZUNG");
+    rep.put(blanks(10) + "        -    N I V E L L E M E N T   -                ");
+    rep.put(rule);
+    rep.empty();
+    write_group_values(rep, 15, g, sg, s0);
+}
+
+}  // namespace
+
+void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne)
+{
+    const TestGlobals g = test_globals(rs);
+    const bool results_on = rs.IHTB == 1;
+    const Solution sol(ne);
+    const int nhunb = rs.st.NHUNB;
+
+    KOPFZ(ch.report);
+    if (results_on) write_results_head(ch.results, rs.card.NIVTST, g.planning);
+    write_title(ch.report);
+    write_legend(ch.report, g.planning);
+    write_table_head(ch.report, g.planning);
+
+    GroupShare& group = rs.st.NIVGRP;
+    group = GroupShare{};
+    for (int k = 1; k <= rs.card.INIV; ++k) {
+        const auto q = static_cast<std::size_t>(k);
+        const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
+        const int a = NAMSUC(o.from, pts.NAMEH, rs.card.IHOEH, ch);
+        const int b = NAMSUC(o.to, pts.NAMEH, rs.card.IHOEH, ch);
+        const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - o.dh;
+        const double p = niv.PNIV[q];
+        const ObservationTest t = test_levelling(g, v, p, levelling_cofactor(sol, a, b, nhunb));
+        add_to_group(group, t.r, p, v);
+        write_observation(ch, results_on, g.planning, o, t);
+    }
+    write_group_block(ch.report, group, g.s0);
 }
 
 }  // namespace kamir

@@ -1,4 +1,7 @@
-// Levelling results report.
+// Levelling results: one line per levelled height difference with its
+// residual, redundancy number and tests (adjustment) or boundary value
+// (planning), the gross-error block of every rejected observation, the
+// accuracy of the levelling group, and "/TERR_DH-POST" in the results file.
 #pragma once
 
 #include "run/channels.h"
@@ -7,7 +10,7 @@
 
 namespace kamir {
 
-// Levelling results and their tests.
+// Runs once after the global test; leaves the group sums in rs.st.NIVGRP.
 void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne);
 
 }  // namespace kamir

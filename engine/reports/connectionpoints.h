@@ -1,0 +1,20 @@
+// The stochastic connection points in the adjusted heights report: the
+// tests of their given heights, their lines and the group accuracy block.
+#pragma once
+
+#include "adjust/solution.h"
+#include "reports/observationtests.h"
+#include "run/channels.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+// Column head of "/FPS-POST" in the case of the run.
+const char* connection_point_columns(bool planning);
+
+// Tests and lines of the points 1..NBEW, then the group block. The group
+// sums are set here from zero and left for the network characteristics.
+void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g, const PointTable& pts,
+                            const Solution& sol, int NBEW, GroupShare& group);
+
+}  // namespace kamir

@@ -1,0 +1,195 @@
+#include "reports/observationtests.h"
+
+#include <cmath>
+
+#include "io/fields.h"
+
+namespace kamir {
+
+using namespace io;
+
+namespace {
+
+// Redundancy numbers at or below these leave an observation without
+// control; the connection points mark their lines by their own limits.
+constexpr double kNoRedundancy = 1e-10;
+constexpr double kPointMarkAdjustment = 1e-6;
+constexpr double kPointMarkPlanning = 1e-5;
+// Guards of the divisions by the a-posteriori standard deviation.
+constexpr double kLevellingSigmaMin = 1e-16;
+constexpr double kPointSigmaMin = 1e-12;
+// A leave-one-out variance (levelling) or standard deviation (connection
+// point) at or below these falls back to s0post.
+constexpr double kVarianceMin = 1e-12;
+constexpr double kPointLooMin = 1e-12;
+
+// Square root of a share such as 1 - r that is never negative in exact
+// arithmetic; rounding below zero gives 0 instead of NaN.
+double root_of_share(double x) { return x > 0.0 ? std::sqrt(x) : 0.0; }
+
+void adjust_levelling(const TestGlobals& g, double v, double p, ObservationTest& t)
+{
+    const double sr = std::sqrt(t.r);
+    const double sp = std::sqrt(p);
+    const double av = std::fabs(v);
+    t.TPRIO = av * sp / (g.s0 * sr);
+    // s0post = 0 cannot leave the global test (it falls back to s0); the
+    // t-test then has nothing to divide by and stays 0.
+    t.TPOST = g.s0post > kLevellingSigmaMin ? av * sp / (g.s0post * sr) : 0.0;
+    t.SIGI = g.s0post / sp;
+    if (g.f > 1) {
+        const double s2 = (g.f * g.s0post * g.s0post - p * v * v / t.r) / (g.f - 1);
+        const double si = s2 < kVarianceMin ? g.s0post : std::sqrt(s2);
+        t.SIGI = si / sp;
+        if (g.s0post > kLevellingSigmaMin) t.TPOST = av / (t.SIGI * sr);
+    }
+    if (!is_test_rule(g.NIVTST)) return;
+
+    t.tested = true;
+    t.GF = -v / t.r;
+    const double c = root_of_share(1.0 - t.r);
+    t.EFX = g.s0post > kLevellingSigmaMin ? std::fabs(t.GF) * c / t.SIGI : 0.0;
+    t.EP = c * t.GF;
+    t.EFXSP = g.SP * t.EFX * g.s0post / g.s0;
+    t.rejected = rejected_by_rule(g.NIVTST, t.TPRIO, t.TPOST, g.KTPRIO, g.KTPOST);
+}
+
+void plan_levelling(const TestGlobals& g, double p, ObservationTest& t)
+{
+    t.tested = true;
+    t.GRZW = g.DELTA0 * g.s0 / (std::sqrt(p) * std::sqrt(t.r));
+    t.EFX = g.DELTA0 * root_of_share((1.0 - t.r) / t.r);
+    t.EP = root_of_share(1.0 - t.r) * t.GRZW;
+    t.EFXSP = g.SP * t.EFX;
+}
+
+void adjust_point(const TestGlobals& g, double V, double p, ObservationTest& t)
+{
+    const double r = t.r;
+    if (std::fabs(r) > kNoRedundancy) {
+        const double sv = std::sqrt(std::fabs(r) / p);  // cofactor root of V
+        const double av = std::fabs(V);
+        const bool has_post = std::fabs(g.s0post) > kPointSigmaMin;
+        t.tested = true;
+        t.TPRIO = av / (g.s0 * sv);
+        t.GF = -V / r;
+        t.EP = (1.0 - r) * t.GF;
+        t.EFX = has_post ? std::fabs(t.GF) * root_of_share(1.0 - r) / g.s0post : 0.0;
+        t.EFXSP = t.EFX * g.SPPOST;
+        if (g.f > 1) {
+            t.TPOST = t.TPRIO;
+            // A variance below zero can only come from rounding: it counts
+            // as too small, like one below the threshold.
+            const double s2 = (g.f * g.s0post * g.s0post - p * V * V / r) / (g.f - 1);
+            const double sj = s2 > 0.0 ? std::sqrt(s2) : 0.0;
+            if (has_post) t.TPOST = av / ((sj <= kPointLooMin ? g.s0post : sj) * sv);
+        }
+    }
+    t.controlled = std::fabs(r) > kPointMarkAdjustment;
+    t.rejected = t.controlled && t.TPRIO > g.KTPRIO;
+}
+
+void plan_point(const TestGlobals& g, double p, ObservationTest& t)
+{
+    const double r = t.r;
+    t.controlled = std::fabs(r) > kPointMarkPlanning;
+    if (!t.controlled) return;
+    t.tested = true;
+    t.GRZW = g.DELTA0 * g.s0 / (std::sqrt(r) * std::sqrt(p));
+    t.EP = (1.0 - r) * t.GRZW;
+    t.EFX = g.DELTA0 * root_of_share((1.0 - r) / r);
+    t.EFXSP = t.EFX * g.SPPOST;
+}
+
+}  // namespace
+
+TestGlobals test_globals(const RunState& rs)
+{
+    const Statistics& st = rs.st;
+    TestGlobals g;
+    g.planning = rs.card.IFALL != 2;
+    g.s0post = g.planning ? Statistics::SIGMA0 : st.SIGPOST;
+    g.f = st.NRED;
+    g.DELTA0 = st.DELTA0;
+    g.KTPRIO = st.KTPRIO;
+    g.KTPOST = st.KTPOST;
+    g.SP = st.SP;
+    g.SPPOST = st.SPPOST;
+    g.NIVTST = rs.card.NIVTST;
+    return g;
+}
+
+double levelling_cofactor(const Solution& sol, int a, int b, int NHUNB)
+{
+    const bool a_free = a <= NHUNB;
+    const bool b_free = b <= NHUNB;
+    const double qaa = a_free ? sol.Q(a, a) : 0.0;
+    const double qbb = b_free ? sol.Q(b, b) : 0.0;
+    const double qab = a_free && b_free ? sol.Q(a, b) : 0.0;
+    return qaa - 2.0 * qab + qbb;
+}
+
+ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q)
+{
+    ObservationTest t;
+    t.VERB = v;
+    t.r = p * (1.0 / p - q);
+    t.GENAU = g.s0post / std::sqrt(p);
+    t.controlled = t.r > kNoRedundancy;
+    if (!t.controlled) return t;
+    if (g.planning)
+        plan_levelling(g, p, t);
+    else
+        adjust_levelling(g, v, p, t);
+    return t;
+}
+
+ObservationTest test_connection_point(const TestGlobals& g, double V, double p, double qjj)
+{
+    ObservationTest t;
+    t.r = 1.0 - p * qjj;
+    t.VERB = V;
+    t.GENAU = g.s0post * root_of_share(qjj);
+    t.SIGBEO = g.s0post / std::sqrt(p);
+    if (g.planning)
+        plan_point(g, p, t);
+    else
+        adjust_point(g, V, p, t);
+    return t;
+}
+
+bool is_test_rule(int rule) { return rule >= 0 && rule <= 3; }
+
+bool rejected_by_rule(int rule, double TPRIO, double TPOST, double KTPRIO, double KTPOST)
+{
+    const bool prio = TPRIO > KTPRIO;
+    const bool post = TPOST > KTPOST;
+    switch (rule) {
+    case 0: return post;
+    case 1: return prio;
+    case 2: return prio && post;
+    case 3: return prio || post;
+    default: return false;
+    }
+}
+
+double group_sigma(const GroupShare& g, double s0)
+{
+    return g.RED > 1e-6 ? std::sqrt(g.OMEGA / g.RED) : s0;
+}
+
+void add_to_group(GroupShare& g, double r, double p, double v)
+{
+    g.RED += r;
+    g.OMEGA += p * v * v;
+}
+
+void write_group_values(Report& rep, int indent, const GroupShare& g, double sg, double s0)
+{
+    rep.put(Rec(blanks(indent)) << "TEILREDUNDANZSUMME   : " << F(12, 3, g.RED));
+    rep.put(Rec(blanks(indent)) << "OMEGA-ANTEIL         : " << F(12, 9, g.OMEGA));
+    rep.put(Rec(blanks(indent)) << "A-POSTERIORI VARIANZ : " << F(12, 5, sg));
+    rep.put(Rec(blanks(indent)) << "GENAUIGKEITS-FAKTOR  : " << F(12, 2, sg / s0));
+}
+
+}  // namespace kamir

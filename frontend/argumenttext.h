@@ -1,0 +1,40 @@
+// The text that names the files for one engine run: control file, comma,
+// report file, comma, coordinate file, comma, then a zero byte, at the
+// start of a buffer of 806 bytes (the engine reads at most 805 of them).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+struct FileNames {
+    QString input;
+    QString coordinates;
+    QString output;
+};
+
+inline constexpr int argumentBufferSize = 806;
+inline constexpr int maxNameLength = 256;
+
+using ArgumentBuffer = std::array<char, argumentBufferSize>;
+
+struct ArgumentText {
+    ArgumentBuffer buffer{};  // the bytes after the terminating zero are of no meaning
+    QByteArray text;          // the same text without the zero byte
+};
+
+// The composed text, or the message that tells why the names cannot be
+// passed: a comma would split a name, the whole must fit the buffer with
+// its terminating zero, and each name must fit the engine's 256 characters.
+struct Composition {
+    std::optional<ArgumentText> argument;
+    QString refusal;
+};
+
+Composition composeArgumentText(const FileNames& names);
+
+extern const char* const namesTooLongMessage;
+extern const char* const nameTooLongMessage;
+extern const char* const commaInNameMessage;

@@ -1,0 +1,6 @@
+#include "application.h"
+
+int main(int argc, char* argv[])
+{
+    return runKamirWin(argc, argv);
+}

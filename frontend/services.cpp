@@ -1,0 +1,61 @@
+#include "services.h"
+
+#include "filefilter.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+constexpr int shellSuccess = 33;
+// The shell's "no application associated" error: what a failed open means
+// on a desktop whose URL handler gives no reason.
+constexpr int shellNoAssociation = 31;
+
+class DesktopMessageBoxes final : public MessageBoxes {
+public:
+    void show(QWidget* parent, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("KamirWin"), text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+};
+
+class DesktopFileChooser final : public FileChooser {
+public:
+    QString choose(QWidget* parent, const FileDialogRequest& request) override
+    {
+        // Like an open-file dialog without the must-exist flag: a new name
+        // may be typed, which the report file needs.
+        QFileDialog dialog(parent, request.title, QDir::currentPath());
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(qtNameFilters(request.filter));
+        dialog.selectFile(request.initialName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    }
+};
+
+class DesktopUrlOpener final : public UrlOpener {
+public:
+    int open(const QString& target) override
+    {
+        return QDesktopServices::openUrl(QUrl(target)) ? shellSuccess : shellNoAssociation;
+    }
+};
+
+} // namespace
+
+Services Services::desktop()
+{
+    static DesktopMessageBoxes messages;
+    static DesktopFileChooser files;
+    static DesktopUrlOpener urls;
+    return {&messages, &files, &urls};
+}

@@ -1,0 +1,10 @@
+#include "systemmenu.h"
+
+void addSystemMenuCommand(QWidget*, int, const QString&)
+{
+}
+
+bool isSystemMenuCommand(const void*, int)
+{
+    return false;
+}

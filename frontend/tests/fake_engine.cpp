@@ -1,0 +1,73 @@
+// A stand-in for the engine library, for checking how the front end calls
+// it. Built twice: with the entry point, and without it (FAKE_WITHOUT_ENTRY).
+//
+// The first line of the control file says how the run ends: "FINISH" writes
+// a report and finishes, "STOP" writes a report and reports a stopped run,
+// "EMPTY" finishes with an empty report, "SILENT" finishes without writing
+// a report at all. Every call also writes
+// "<report>.call" holding the received text up to its zero byte, a line
+// break, and the length argument.
+#include "kamir/kamir.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int lastStatus = KAMIR_NOT_RUN;
+
+#if !defined(FAKE_WITHOUT_ENTRY)
+std::vector<std::string> fields(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::stringstream stream(text);
+    std::string field;
+    while (std::getline(stream, field, ','))
+        result.push_back(field);
+    return result;
+}
+
+std::string firstLine(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+#endif
+
+} // namespace
+
+extern "C" {
+
+#if !defined(FAKE_WITHOUT_ENTRY)
+KAMIR_API void KAMIR_CALL KAMIR(const char* text, int length)
+{
+    const std::string received(text, strnlen(text, 805));
+    const std::vector<std::string> names = fields(received);
+    if (names.size() < 2)
+        return;
+    std::ofstream(names[1] + ".call") << received << '\n' << length;
+
+    const std::string mode = firstLine(names[0]);
+    if (mode == "FINISH" || mode == "STOP")
+        std::ofstream(names[1]) << "REPORT\n";
+    else if (mode == "EMPTY")
+        std::ofstream{names[1]};
+    lastStatus = mode == "STOP" ? KAMIR_STOPPED : KAMIR_FINISHED;
+}
+#endif
+
+KAMIR_API int KAMIR_CALL KAMIR_STATUS(void)
+{
+    return lastStatus;
+}
+
+KAMIR_API const char* KAMIR_CALL KAMIR_MESSAGE(void)
+{
+    return "";
+}
+}

@@ -1,0 +1,122 @@
+// Network characteristics: mean point errors and the accuracy of every
+// observation group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input_fixture.h"
+#include "reports/network.h"
+
+namespace kamir {
+namespace {
+
+using test::expect_block;
+using test::find_line;
+
+// Group shares chosen so that s = sqrt(Omega/Sr) is easy by hand:
+//   session 1  0.0001 / 4     -> s = 0.005,  F = 1.00
+//   session 2  0.0009 / 4     -> s = 0.015,  F = 3.00
+//   GPS        0.0010 / 8     -> s = 0.0111803, F = 2.24
+//   levelling  0.0004 / 4     -> s = 0.010,  F = 2.00
+//   connection 0.000025 / 1   -> s = 0.005,  F = 1.00
+//   sum        0.001425 / 13  -> s = 0.0104697, F = 2.09
+struct NetworkRun {
+    NetworkRun() : run("")
+    {
+        RunState& rs = run.rs;
+        rs.card.IFALL = 2;
+        rs.card.ISESS = 2;
+        rs.card.INIV = 7;
+        rs.cls.NBEW = 1;
+        rs.cls.INETZ = 2;
+        rs.st.MPFPRIO = 0.00081;
+        rs.st.MPFPOST = 0.00038;
+        rs.st.NIVGRP = {0.0004, 4.0};
+        rs.st.BEWGRP = {0.000025, 1.0};
+        session(1, 0.0001, 4.0);
+        session(2, 0.0009, 4.0);
+    }
+    void session(int k, double omega, double red)
+    {
+        run.w.gps.OMSES[static_cast<std::size_t>(k)] = omega;
+        run.w.gps.REDSES[static_cast<std::size_t>(k)] = red;
+    }
+    void netzch() { NETZCH(run.ch, run.rs, run.w.gps); }
+    test::InputRun run;
+};
+
+TEST(Netzch, GroupsOfAnAdjustment)
+{
+    NetworkRun n;
+    n.netzch();
+    expect_block(n.run.results(),
+                 {"", "/NETZ-STATISTIK", "MP-ERWARTET =   0.00081", "MP-ERREICHT =   0.00038",
+                  "; BEOB.TYP      OMEGA-ANTEIL  RED-ANTEIL   SIGMA-POST FAKTOR",
+                  "SESSION  1  =     0.00010000     4.00000    0.00500   1.00",
+                  "SESSION  2  =     0.00090000     4.00000    0.01500   3.00",
+                  "GPS  global =     0.00100000     8.00000    0.01118   2.24",
+                  "NIVELLEMENT =     0.00040000     4.00000    0.01000   2.00",
+                  "BEWEGL.PKT. =     0.00002500     1.00000    0.00500   1.00",
+                  "SUMME       =     0.00142500    13.00000    0.01047   2.09"});
+    const std::string rule = " ========================================================= ";
+    const std::string dashes = " --------------------------------------------------------- ";
+    expect_block(n.run.report(),
+                 {"        ***************************************",
+                  "        N E T Z - C H A R A K T E R I S T I K A",
+                  "        ***************************************", "", "", "",
+                  " ========================================================== ",
+                  " M I T T L E R   P U N K T F E H L E R   D E S  N E T Z E S",
+                  "        A N G E S C H L O S S E N E S  N E T Z             ",
+                  " ========================================================== ",
+                  " ERWARTETER MITTLERER PUNKTFEHLER =   0.00081  (m)",
+                  " ERZIELTER  MITTLERER PUNKTFEHLER =   0.00038  (m)", "", "", rule,
+                  " B E O B A C H T U N S G R U P P E N  - GENAUIGKEITEN      ", rule,
+                  " BEOB.TYP    | OMEGA-ANTEIL   RED.ANTEIL    SIGMAD  FAKTOR ", rule,
+                  " SESSION   1 |    0.00010000     4.00000    0.00500   1.00",
+                  " SESSION   2 |    0.00090000     4.00000    0.01500   3.00", dashes,
+                  " GPS  global |    0.00100000     8.00000    0.01118   2.24", dashes,
+                  " NIVELLEMENT |    0.00040000     4.00000    0.01000   2.00",
+                  " BEWEGL.PKT. |    0.00002500     1.00000    0.00500   1.00", rule,
+                  " SUMME       |    0.00142500    13.00000    0.01047   2.09"});
+    // heading block 17, two sessions, the GPS line, two groups, 2 before the sum
+    EXPECT_EQ(n.run.ch.report.frame.LINECT, 7 + 17 + 2 + 1 + 2 + 2);
+}
+
+TEST(Netzch, PlanningShowsSigma0AndFactorOne)
+{
+    NetworkRun n;
+    n.run.rs.card.IFALL = 1;
+    n.netzch();
+    expect_block(n.run.results(),
+                 {"SESSION  1  =     0.00010000     4.00000    0.00500   1.00",
+                  "SESSION  2  =     0.00090000     4.00000    0.00500   1.00",
+                  "GPS  global =     0.00100000     8.00000    0.00500   1.00",
+                  "NIVELLEMENT =     0.00040000     4.00000    0.00500   1.00",
+                  "BEWEGL.PKT. =     0.00002500     1.00000    0.00500   1.00",
+                  "SUMME       =     0.00142500    13.00000    0.00500   1.00"});
+}
+
+// One session without control, no other group: no GPS total line, and
+// every group without redundancy shows s0 and 1.00.
+TEST(Netzch, SingleSessionWithoutControl)
+{
+    NetworkRun n;
+    RunState& rs = n.run.rs;
+    rs.card.ISESS = 1;
+    rs.card.INIV = 0;
+    rs.cls.NBEW = 0;
+    rs.cls.INETZ = 1;
+    n.session(1, 0.0002, 5e-7);
+    n.netzch();
+    const auto res = n.run.results();
+    expect_block(res, {"SESSION  1  =     0.00020000     0.00000    0.00500   1.00",
+                       "SUMME       =     0.00020000     0.00000    0.00500   1.00"});
+    const auto rep = n.run.report();
+    EXPECT_GE(find_line(rep, "                 F R E I E S   N E T Z                     "), 0);
+    for (const auto* lines : {&res, &rep})
+        for (const std::string& line : *lines) EXPECT_EQ(line.find("GPS  global"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace kamir
