@@ -63,6 +63,7 @@ TEST(EntryPoint, TwoCallsInOneProcessShareNoState)
     const std::string run = buffer806(ctl + "," + dir.path("a.aus") + ",,");
     kamir_entry(run.c_str(), 806);
     const int first_status = status();
+    EXPECT_EQ(first_status, KAMIR_FINISHED) << message();
     const std::string report = read_file(dir.path("a.aus"));
     const std::string results = read_file(dir.path("a.aus.HTB"));
     EXPECT_FALSE(report.empty());
