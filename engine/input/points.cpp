@@ -5,6 +5,7 @@
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "io/records.h"
+#include "reports/networkkind.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -43,11 +44,6 @@ constexpr double kSigmaMin = 1e-6;
 
 void line10(Report& rep, std::string_view text) { rep.put(Rec(blanks(10)) << text); }
 
-void line10(Report& rep, std::string_view text, int count)
-{
-    rep.put(Rec(blanks(10)) << text << I(3, count));
-}
-
 }  // namespace
 
 void read_points(Channels& ch, const ParameterCard& card, PointClasses& cls, PointTable& pts)
@@ -80,27 +76,9 @@ void write_network_block(Report& rep, int IHOEH, PointClasses& cls, PointTable& 
         for (int k = 1; k <= IHOEH; ++k) pts.IPTYP[static_cast<std::size_t>(k)] = 1;
         cls.NDAT = IHOEH;
     }
-    const std::string dashes = repeat('-', 39);
-    line10(rep, dashes);
-    if (cls.NNEU == IHOEH) {
-        cls.INETZ = 1;
-        line10(rep, " F R E I E S   N E T Z ");
-        line10(rep, dashes);
-        line10(rep, " ANFELDERUNGS-/DATUMSPUNKTE : ", cls.NDAT);
-        line10(rep, " NICHT - DATUMSPUNKTE       : ", IHOEH - cls.NDAT);
-        line10(rep, repeat('*', 39));
-        count_lines(rep, 9);
-    } else {
-        cls.INETZ = 2;
-        line10(rep, "A N G E S C H L O S S E N E S   N E T Z");
-        line10(rep, dashes);
-        line10(rep, " BEWEGLICHE  ANSCHLUSSPUNKTE : ", cls.NBEW);
-        line10(rep, " HIERARISCHE ANSCHLUSSPUNKTE : ", cls.NHIER);
-        line10(rep, "                  NEU-PUNKTE : ", cls.NNEU);
-        line10(rep, repeat('*', 39));
-        rep.empty();
-        count_lines(rep, 11);
-    }
+    cls.INETZ = cls.NNEU == IHOEH ? 1 : 2;
+    write_network_kind(rep, cls, IHOEH);
+    count_lines(rep, cls.INETZ == 1 ? 9 : 11);
     line10(rep, repeat('-', 42));
     line10(rep, "PUNKTNUMMER          HOEHE     GENAUIGKEIT");
     line10(rep, "                      (m)          (m)  ");

@@ -6,6 +6,7 @@
 #include "adjust/solution.h"
 #include "io/fields.h"
 #include "reports/connectionpoints.h"
+#include "reports/networkkind.h"
 #include "reports/observationtests.h"
 
 namespace kamir {
@@ -16,8 +17,6 @@ namespace {
 
 void line10(Report& rep, const std::string& text) { rep.put(blanks(10) + text); }
 
-void count10(Report& rep, const char* label, int n) { rep.put(Rec(blanks(10)) << label << I(3, n)); }
-
 void write_title(Report& rep)
 {
     line10(rep, repeat('*', 39));
@@ -27,25 +26,8 @@ void write_title(Report& rep)
 
 void write_network_block(Report& rep, int IHOEH, const PointClasses& cls)
 {
-    const std::string dashes = repeat('-', 39);
-    line10(rep, dashes);
-    if (cls.INETZ == 1) {
-        line10(rep, " F R E I E S   N E T Z ");
-        line10(rep, dashes);
-        count10(rep, " ANFELDERUNGS-/DATUMSPUNKTE : ", cls.NDAT);
-        count10(rep, " NICHT - DATUMSPUNKTE       : ", IHOEH - cls.NDAT);
-        line10(rep, repeat('*', 39));
-        count_lines(rep, 6);
-        return;
-    }
-    line10(rep, "A N G E S C H L O S S E N E S   N E T Z");
-    line10(rep, dashes);
-    count10(rep, " BEWEGLICHE  ANSCHLUSSPUNKTE : ", cls.NBEW);
-    count10(rep, " HIERARISCHE ANSCHLUSSPUNKTE : ", cls.NHIER);
-    count10(rep, "                  NEU-PUNKTE : ", cls.NNEU);
-    line10(rep, repeat('*', 39));
-    rep.empty();
-    count_lines(rep, 8);
+    write_network_kind(rep, cls, IHOEH);
+    count_lines(rep, cls.INETZ == 1 ? 6 : 8);
 }
 
 void write_table_head(Report& rep, bool planning)

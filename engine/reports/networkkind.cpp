@@ -1,0 +1,40 @@
+#include "reports/networkkind.h"
+
+#include <string>
+
+#include "io/fields.h"
+
+namespace kamir {
+
+using namespace io;
+
+namespace {
+
+void line10(Report& rep, const std::string& text) { rep.put(blanks(10) + text); }
+
+void count10(Report& rep, const char* label, int n) { rep.put(Rec(blanks(10)) << label << I(3, n)); }
+
+}  // namespace
+
+void write_network_kind(Report& rep, const PointClasses& cls, int IHOEH)
+{
+    const std::string dashes = repeat('-', 39);
+    line10(rep, dashes);
+    if (cls.INETZ == 1) {
+        line10(rep, " F R E I E S   N E T Z ");
+        line10(rep, dashes);
+        count10(rep, " ANFELDERUNGS-/DATUMSPUNKTE : ", cls.NDAT);
+        count10(rep, " NICHT - DATUMSPUNKTE       : ", IHOEH - cls.NDAT);
+        line10(rep, repeat('*', 39));
+        return;
+    }
+    line10(rep, "A N G E S C H L O S S E N E S   N E T Z");
+    line10(rep, dashes);
+    count10(rep, " BEWEGLICHE  ANSCHLUSSPUNKTE : ", cls.NBEW);
+    count10(rep, " HIERARISCHE ANSCHLUSSPUNKTE : ", cls.NHIER);
+    count10(rep, "                  NEU-PUNKTE : ", cls.NNEU);
+    line10(rep, repeat('*', 39));
+    rep.empty();
+}
+
+}  // namespace kamir
