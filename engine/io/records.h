@@ -26,7 +26,7 @@
 namespace kamir::io {
 
 struct InputError : std::runtime_error {
-    enum class Kind { NotANumber, NotAnInteger, EndOfFile, TooLong };
+    enum class Kind { NotANumber, NotAnInteger, EndOfFile };
     InputError(Kind k, std::string file, long line, std::string field, std::string found);
     Kind kind;
     std::string file;

@@ -21,6 +21,7 @@
 #include "run/channels.h"
 #include "run/dimscan.h"
 #include "run/files.h"
+#include "run/inputerror.h"
 #include "run/stop.h"
 #include "run/workarrays.h"
 
@@ -37,42 +38,6 @@ std::string count3(int n) { return fmt_i(3, n); }
 void banner_to_screen(Console& con)
 {
     for (const std::string& line : banner_lines()) con.say(std::string(10, ' ') + line);
-}
-
-// The German stop message of a record that cannot be read, as report
-// records; the screen gets the same lines.
-std::vector<std::string> input_error_lines(const InputError& e)
-{
-    std::string why;
-    switch (e.kind) {
-    case InputError::Kind::NotANumber: why = " ==> KEINE GUELTIGE ZAHL"; break;
-    case InputError::Kind::NotAnInteger: why = " ==> KEINE GUELTIGE GANZE ZAHL"; break;
-    case InputError::Kind::EndOfFile: why = " ==> DIE DATEI ENDET VORZEITIG"; break;
-    case InputError::Kind::TooLong: why = " ==> ZEILE ZU LANG"; break;
-    }
-    return {
-        " *** EINGABEFEHLER ***",
-        " DATEI   : " + e.file,
-        " ZEILE   : " + std::to_string(e.line),
-        " FELD    : " + e.field,
-        " GELESEN : " + (e.kind == InputError::Kind::EndOfFile ? std::string("(DATEIENDE)")
-                                                               : "\"" + e.found + "\""),
-        why,
-        " >> PROGRAMM-ABBRUCH <<",
-    };
-}
-
-std::string input_error_summary(const InputError& e)
-{
-    std::string s = "Eingabefehler in Datei " + e.file + ", Zeile " + std::to_string(e.line) +
-                    ", Feld " + e.field + ": ";
-    switch (e.kind) {
-    case InputError::Kind::NotANumber: s += "\"" + e.found + "\" ist keine gültige Zahl"; break;
-    case InputError::Kind::NotAnInteger: s += "\"" + e.found + "\" ist keine gültige ganze Zahl"; break;
-    case InputError::Kind::EndOfFile: s += "die Datei endet vorzeitig"; break;
-    case InputError::Kind::TooLong: s += "die Zeile ist zu lang"; break;
-    }
-    return s;
 }
 
 class Run {
