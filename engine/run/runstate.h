@@ -62,7 +62,6 @@ struct Statistics {
     static constexpr double ALFAP = 0.05;
     double SIGPOST = 0.005;  // a-posteriori s0
     double OMEGA = 0.0;      // running l'Pl, later v'Pv
-    double OMEGA2 = 0.0;     // second running sum (levelling report, characteristics)
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy
     int NHUNB = 0;           // number of height unknowns
