@@ -6,6 +6,10 @@
 # std::jthread); the win32 variant of GCC 12 lacks it. Its one extra
 # runtime, winpthread, is linked statically like libgcc and libstdc++, so
 # kamir.dll and kamir.exe need nothing beyond Windows' own DLLs.
+#
+# Number formatting stays that of C99 (as on Linux), not msvcrt's: the
+# mingw libstdc++ headers define __USE_MINGW_ANSI_STDIO, so printf and
+# snprintf come from the mingw runtime linked into the binary.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${MINGW_ARCH})
 

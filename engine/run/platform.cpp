@@ -17,8 +17,10 @@ std::uint64_t available_memory_bytes()
 #if defined(_WIN32)
     MEMORYSTATUSEX st;
     st.dwLength = sizeof st;
-    if (GlobalMemoryStatusEx(&st)) return st.ullAvailPhys;
-    return 0;
+    if (!GlobalMemoryStatusEx(&st)) return 0;
+    // A 32-bit process cannot use more than its free address space, however
+    // much physical memory the machine has.
+    return st.ullAvailPhys < st.ullAvailVirtual ? st.ullAvailPhys : st.ullAvailVirtual;
 #else
     // MemAvailable counts what can be had without swapping.
     std::ifstream in("/proc/meminfo");
