@@ -22,9 +22,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# A prefix of its own, no debug chatter, no Mono/Gecko installers, no X.
+# A prefix of its own (about 700 MB, made in some 25 s), no debug chatter,
+# no Mono/Gecko installers, no X. Its server ends before it is removed.
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 wineboot --init >/dev/null 2>&1 || true
 
@@ -43,9 +44,12 @@ done
 for entry in "${examples[@]}"; do
   read -r name control coords <<<"$entry"
   # Same relative names on both sides, so that the reports name the same files.
-  (cd "$work/linux" && "$linux_exe" "$control" "$name.aus" $coords >/dev/null 2>&1) || echo "compare-wine: $name: Linux status $?"
+  linux_status=0 wine_status=0
+  (cd "$work/linux" && "$linux_exe" "$control" "$name.aus" $coords >/dev/null 2>&1) || linux_status=$?
   (cd "$work/wine" && wine "$windows_dir/kamir.exe" "$control" "$name.aus" $coords </dev/null >/dev/null 2>&1) ||
-    echo "compare-wine: $name: Windows status $?"
+    wine_status=$?
+  echo "$name: status $linux_status (Linux), $wine_status (wine)"
+  [ "$linux_status" -eq "$wine_status" ] || failed=1
   for ext in "" .HTB .K1D .KOV; do
     a=$work/linux/$name.aus$ext
     b=$work/wine/$name.aus$ext
