@@ -10,16 +10,7 @@ root=$PWD
 linux_exe=${KAMIR_LINUX:-$root/build/bin/kamir}
 windows_dir=$root/build-mingw-x86_64/bin
 
-packages=(wine wine64)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "compare-wine: installing ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh --wine
 
 work=$(mktemp -d)
 # A prefix of its own (about 700 MB, made in some 25 s), no debug chatter,

@@ -10,10 +10,18 @@ packages=(
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests
   fonts-dejavu-core                  # the font its offscreen tests draw with
 )
-# With --screenshot also what frontend/tools/screenshot.sh needs.
-if [ "${1:-}" = "--screenshot" ]; then
-  packages+=(xvfb xauth imagemagick)
-fi
+# With --screenshot also what frontend/tools/screenshot.sh needs, with
+# --windows the mingw-w64 cross compilers of scripts/build-windows.sh (the
+# posix thread variant, see cmake/mingw-common.cmake), with --wine what
+# scripts/compare-wine.sh runs the Windows program with.
+for option in "$@"; do
+  case $option in
+    --screenshot) packages+=(xvfb xauth imagemagick) ;;
+    --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix) ;;
+    --wine) packages+=(wine wine64) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 64 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
