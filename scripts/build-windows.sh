@@ -34,8 +34,7 @@ for arch in i686 x86_64; do
   [ -f "$dir/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$arch.cmake)
   cmake -S . -B "$dir" "${toolchain[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DKAMIR_BUILD_TESTS=OFF -DKAMIR_BUILD_FRONTEND=OFF -DKAMIR_BUILD_BENCH=OFF \
-    ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER}
+    -DKAMIR_BUILD_TESTS=OFF -DKAMIR_BUILD_FRONTEND=OFF -DKAMIR_BUILD_BENCH=OFF
   cmake --build "$dir" -j"${JOBS:-$(nproc)}"
   for f in "$dir/bin/kamir.dll" "$dir/bin/kamir.exe"; do
     [ -f "$f" ] || { echo "build-windows: $f missing"; failed=1; continue; }
