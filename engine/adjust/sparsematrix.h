@@ -13,13 +13,12 @@ namespace kamir::sparse {
 using SpMat = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using Perm = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
 
-// Lower triangle of N + w d d' (d the indicator of datum_points, 1-based;
-// empty: N alone).
-SpMat lower_matrix(const SparseNormals& ne, const std::vector<int>& datum_points, double w);
+// Lower triangle of N + w e_r e_r' (r the anchor, 0-based; -1: N alone).
+SpMat lower_matrix(const SparseNormals& ne, int anchor, double w);
 
-// Mean diagonal element of N over the datum points (1 when there is
-// none): the scale of the datum coupling, so that it neither swamps nor
-// vanishes beside the observations.
-double datum_scale(const SparseNormals& ne, const std::vector<int>& datum_points);
+// The diagonal element of N at the anchor (1 when it is not positive):
+// the weight that ties the anchor, so that it neither swamps nor vanishes
+// beside the observations.
+double anchor_weight(const SparseNormals& ne, int anchor);
 
 }  // namespace kamir::sparse

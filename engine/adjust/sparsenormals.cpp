@@ -61,31 +61,22 @@ double SparseNormals::element(int i, int j) const
 
 namespace sparse {
 
-double datum_scale(const SparseNormals& ne, const std::vector<int>& datum_points)
+double anchor_weight(const SparseNormals& ne, int anchor)
 {
-    if (datum_points.empty()) return 1.0;
-    std::vector<double> diag(static_cast<std::size_t>(ne.order()), 0.0);
+    if (anchor < 0) return 1.0;
+    double w = 0.0;
     for (const auto& e : ne.entries())
-        if (e.row == e.col) diag[static_cast<std::size_t>(e.row)] += e.value;
-    double s = 0.0;
-    for (int i : datum_points) s += diag[static_cast<std::size_t>(i - 1)];
-    const double w = s / static_cast<double>(datum_points.size());
+        if (e.row == anchor && e.col == anchor) w += e.value;
     return w > 0.0 ? w : 1.0;
 }
 
-SpMat lower_matrix(const SparseNormals& ne, const std::vector<int>& datum_points, double w)
+SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 {
+    if (anchor >= ne.order()) throw std::invalid_argument("SparseNormals: datum point out of range");
     std::vector<Eigen::Triplet<double, int>> t;
-    t.reserve(ne.entries().size() + datum_points.size() * (datum_points.size() + 1) / 2);
+    t.reserve(ne.entries().size() + 1);
     for (const auto& e : ne.entries()) t.emplace_back(e.row, e.col, e.value);
-    for (std::size_t a = 0; a < datum_points.size(); ++a)
-        for (std::size_t b = 0; b <= a; ++b) {
-            const int i = datum_points[a] - 1, j = datum_points[b] - 1;
-            if (i < 0 || i >= ne.order() || j < 0 || j >= ne.order())
-                throw std::invalid_argument("SparseNormals: datum point out of range");
-            if (i == j && a != b) continue;
-            t.emplace_back(std::max(i, j), std::min(i, j), w);
-        }
+    if (anchor >= 0) t.emplace_back(anchor, anchor, w);
     SpMat m(ne.order(), ne.order());
     m.setFromTriplets(t.begin(), t.end());
     return m;
@@ -95,7 +86,7 @@ SpMat lower_matrix(const SparseNormals& ne, const std::vector<int>& datum_points
 
 SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points)
 {
-    const sparse::SpMat lower = sparse::lower_matrix(ne, datum_points, 1.0);
+    const sparse::SpMat lower = sparse::lower_matrix(ne, datum_points.empty() ? -1 : datum_points.front() - 1, 1.0);
     const int n = ne.order();
     // The same ordering as the solver (Eigen's AMD on the full pattern).
     sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();

@@ -62,8 +62,8 @@ private:
 };
 
 // Nonzeros of N and of its factor under the fill-reducing ordering the
-// solver uses, with datum_points (1-based, may be empty) coupled among
-// themselves as in a free network. Symbolic only: no factor is allocated.
+// solver uses (the datum of a free network adds no nonzero). Symbolic
+// only: no factor is allocated.
 SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points);
 
 }  // namespace kamir

@@ -3,6 +3,7 @@
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <stdexcept>
 #include <utility>
@@ -28,8 +29,10 @@ struct SparseSolution::Factor {
     std::vector<int> perm;      // original index -> position in the factor
     std::vector<double> zx;     // selected inverse on the pattern of L
     std::vector<double> zd;     // its diagonal, factor order
-    Eigen::VectorXd u;          // R d (free network)
-    double a = 1.0, w = 1.0;    // d' R d, datum scale
+    // Free network: u = R d, a = d'u, y (heights and parameters) and yb
+    // (multiplier) the Sherman-Morrison vector, beta its factor.
+    Eigen::VectorXd u, y;
+    double a = 1.0, yb = 0.0, beta = 0.0;
     std::vector<double> x;      // unknowns, multiplier last
     mutable std::deque<std::pair<int, std::vector<double>>> cache;
 
@@ -71,10 +74,10 @@ struct SparseSolution::Factor {
     // y' D^-1 y with y = L^-1 P v: v' M^-1 v by one triangular solve.
     double form(const Eigen::VectorXd& v) const
     {
-        Eigen::VectorXd y = ldlt.permutationP() * v;
-        ldlt.matrixL().solveInPlace(y);
+        Eigen::VectorXd t = ldlt.permutationP() * v;
+        ldlt.matrixL().solveInPlace(t);
         double s = 0.0;
-        for (Eigen::Index k = 0; k < y.size(); ++k) s += y(k) * y(k) / d(k);
+        for (Eigen::Index k = 0; k < t.size(); ++k) s += t(k) * t(k) / d(k);
         return s;
     }
 };
@@ -85,8 +88,11 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
       order_(ne.order() + (datum_points.empty() ? 0 : 1))
 {
     Factor& f = *f_;
-    f.w = sparse::datum_scale(ne, datum_points);
-    const sparse::SpMat m = sparse::lower_matrix(ne, datum_points, f.w);
+    for (int i : datum_points)
+        if (i < 1 || i > n_) throw std::invalid_argument("SparseSolution: datum point out of range");
+    const int anchor = free_ ? datum_points.front() - 1 : -1;
+    const double w = sparse::anchor_weight(ne, anchor);
+    const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
     f.ldlt.compute(m);
     if (f.ldlt.info() != Eigen::Success) return;
     f.d = f.ldlt.vectorD();
@@ -102,7 +108,6 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         const int i = original[at(k)];
         if (f.d(k) < relative * m.coeff(i, i) && warn) warn(i + 1, f.d(k));
     }
-    positive_definite_ = true;
 
     const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
     f.lp = l.outerIndexPtr();
@@ -115,15 +120,26 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
     Eigen::VectorXd rb = f.ldlt.solve(b);
     double k = 0.0;
     if (free_) {
-        Eigen::VectorXd dv = Eigen::VectorXd::Zero(n_);
+        Eigen::VectorXd dv = Eigen::VectorXd::Zero(n_), c = Eigen::VectorXd::Zero(n_);
         for (int i : datum_points) dv(i - 1) = 1.0;
+        c(anchor) = 1.0;
         f.u = f.ldlt.solve(dv);
         f.a = dv.dot(f.u);
+        const Eigen::VectorXd v = f.ldlt.solve(c);
+        f.yb = f.u(anchor) / f.a;
+        f.y = v - f.u * f.yb;
+        const double det = 1.0 - w * f.y(anchor);  // 1 - w g, g = c'y
+        if (!(f.a > 0.0) || !(std::abs(det) > 1e-12)) return;
+        f.beta = w / det;
         k = f.u.dot(b) / f.a;
         rb -= f.u * k;
+        const double yx = f.y.dot(b) * f.beta;  // beta y'[b; 0]
+        rb += f.y * yx;
+        k += f.yb * yx;
     }
     f.x.assign(rb.data(), rb.data() + n_);
     if (free_) f.x.push_back(k);
+    positive_definite_ = true;
 }
 
 SparseSolution::~SparseSolution() = default;
@@ -168,11 +184,11 @@ double SparseSolution::Q(int i, int j) const
     require();
     if (i < 1 || j < 1 || i > order_ || j > order_) throw std::out_of_range("SparseSolution::Q");
     const Factor& f = *f_;
-    if (i > n_ && j > n_) return f.w - 1.0 / f.a;
-    if (i > n_) return f.u(j - 1) / f.a;
-    if (j > n_) return f.u(i - 1) / f.a;
+    if (i > n_ && j > n_) return -1.0 / f.a + f.beta * f.yb * f.yb;
+    if (i > n_) return f.u(j - 1) / f.a + f.beta * f.y(j - 1) * f.yb;
+    if (j > n_) return f.u(i - 1) / f.a + f.beta * f.y(i - 1) * f.yb;
     const double r = r_element(i - 1, j - 1);
-    return free_ ? r - f.u(i - 1) * f.u(j - 1) / f.a : r;
+    return free_ ? r - f.u(i - 1) * f.u(j - 1) / f.a + f.beta * f.y(i - 1) * f.y(j - 1) : r;
 }
 
 void SparseSolution::row(int i, int n, std::vector<double>& out) const
@@ -193,8 +209,8 @@ void SparseSolution::row(int i, int n, std::vector<double>& out) const
 void SparseSolution::correct_column(int j, std::vector<double>& col) const
 {
     if (!free_) return;
-    const double uj = f_->u(j) / f_->a;
-    for (int i = 0; i < n_; ++i) col[at(i)] -= f_->u(i) * uj;
+    const double uj = f_->u(j) / f_->a, yj = f_->beta * f_->y(j);
+    for (int i = 0; i < n_; ++i) col[at(i)] += f_->y(i) * yj - f_->u(i) * uj;
 }
 
 double SparseSolution::quad(const std::vector<double>& x, int n) const
@@ -208,7 +224,8 @@ double SparseSolution::quad(const std::vector<double>& x, int n) const
     if (!free_) return s;
     const double uv = f.u.dot(v);
     const double k = n > n_ ? x[at(n_ + 1)] : 0.0;
-    return s - uv * uv / f.a + 2.0 * k * uv / f.a + k * k * (f.w - 1.0 / f.a);
+    const double yx = f.y.dot(v) + f.yb * k;
+    return s - uv * uv / f.a + 2.0 * k * uv / f.a - k * k / f.a + f.beta * yx * yx;
 }
 
 double SparseSolution::quad(const std::vector<int>& idx, const std::vector<double>& val) const

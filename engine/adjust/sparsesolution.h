@@ -12,23 +12,22 @@
 // Free network. The specified system is the bordered one
 //     B = [ N  d ]     d: 1 at the datum points, 0 elsewhere,
 //         [ d' 0 ]     unknowns x (heights, parameters) and the multiplier k.
-// N is singular, so we factor M = N + w d d' instead (w > 0 a scale, the
-// mean diagonal of N at the datum points). With T = [I w d; 0 1],
-//     T B = [ M  d ]
-//           [ d' 0 ],
-// whose inverse follows from the Schur complement -a of M, with
-//     R = M^-1,  u = R d,  a = d' u:
-//     (T B)^-1 = [ R - u u'/a   u/a ]
-//                [ u'/a        -1/a ].
-// B^-1 = (T B)^-1 T; the top right block becomes (R - u u'/a) w d + u/a
-// = u/a because (R - u u'/a) d = u - u = 0, so
-//     B^-1 = [ R - u u'/a   u/a    ]
-//            [ u'/a         w - 1/a ],
-//     x = R b - u (u'b)/a,   k = u'b/a.
-// This holds whenever M is positive definite, not only for a defect of
-// one; for a rank-one defect a = 1/w and the corner w - 1/a is zero.
-// The cofactors of the heights are thus those of M less the rank-one part
-// u u'/a, which costs one extra solve for u.
+// N is singular and N + w d d' would be dense over the datum points, so we
+// factor M = N + w c c' with c = e_r, r the first datum point, w its
+// diagonal element of N (the network tied at one point: positive definite,
+// no extra nonzero). Write R = M^-1, u = R d, a = d'u. The bordered matrix
+// of M,
+//     B0 = [ M  d ]    has    B0^-1 = [ R - u u'/a   u/a  ]
+//          [ d' 0 ]                   [ u'/a        -1/a  ]
+// (Schur complement -a of M), and B = B0 - w f f' with f = [c; 0]. By
+// Sherman and Morrison, with y = B0^-1 f and g = f'y,
+//     B^-1 = B0^-1 + beta y y',   beta = w / (1 - w g),
+//     y = [ v - u (u'c)/a ; (u'c)/a ],   v = R c,   g = c'v - (u'c)^2/a.
+// So every cofactor is an element of R plus two rank-one terms of dense
+// vectors (two extra solves), and [x; k] = B^-1 [b; 0]. This is exact
+// algebra whenever B is regular (1 - w g != 0), whatever the defect of N;
+// a singular B shows as 1 - w g near zero and is reported like a matrix
+// that is not positive definite.
 //
 // Numbering as in the engine, 1-based: heights 1..h, the integration
 // parameters h+1..n (n = order of the assembled system), then in a free
@@ -101,7 +100,7 @@ private:
 
     std::unique_ptr<Factor> f_;
     bool positive_definite_ = false;
-    bool free_ = false;
+    bool free_ = false;  // bordered with the datum condition
     int n_ = 0;      // order of N
     int order_ = 0;  // n_ + datum multiplier
 };
