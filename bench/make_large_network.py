@@ -20,6 +20,8 @@ import math
 import random
 import sys
 
+from make_network import grid_lines
+
 
 def option(args, name, default):
     return int(args[args.index(name) + 1]) if name in args else default
@@ -52,13 +54,7 @@ def main():
             code = 4 if k in corners or k % 1000 == 999 else 0
         points.append((f"P{k + 1:06d}", h, code, x, y))
 
-    index = {(p[3], p[4]): p for p in points}
-    lines = []
-    for p in points:
-        for dx, dy in ((1, 0), (0, 1)):
-            q = index.get((p[3] + dx, p[4] + dy))
-            if q:
-                lines.append((p[0], q[0], q[1] - p[1] + rnd.gauss(0.0, 0.001)))
+    lines = grid_lines(points, rnd)
 
     # Geoid: a constant plus a tilt, in metres per km of the reduced
     # coordinates (the engine reduces to the centroid of the points).

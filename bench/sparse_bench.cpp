@@ -143,19 +143,19 @@ int main(int argc, char** argv)
         t0 = cpu_seconds();
         volatile double sink = read_report_cofactors(sol, h, params);
         const double t_rep = cpu_seconds() - t0;
-        double t_exp = -1.0;
+        char t_exp[32] = "-";
         if (s.free && s.points <= 5000) {
             t0 = cpu_seconds();
             double acc = 0.0;
             sol.stream_columns(h, 64, [&](int, int, int, const std::vector<double>& v) { acc += v.front(); });
             sink = acc;
-            t_exp = cpu_seconds() - t0;
+            std::snprintf(t_exp, sizeof t_exp, "%.3f", cpu_seconds() - t0);
         }
         (void)sink;
         const double total = t_asm + t_fac + t_rep;
         char ratio[32] = "-";
         if (s.points <= 1000) std::snprintf(ratio, sizeof ratio, "%.0f", dense_seconds(b) / total);
-        std::printf("%-26s %6d %9lld %10lld %9.1f %9.3f %9.3f %9.3f %9.3f %10.1f %8s%s\n", s.name, s.points,
+        std::printf("%-26s %6d %9lld %10lld %9.1f %9.3f %9.3f %9.3f %9s %10.1f %8s%s\n", s.name, s.points,
                     static_cast<long long>(est.matrix_nonzeros), static_cast<long long>(sol.factor_nonzeros()),
                     static_cast<double>(est.bytes) / 1e6, t_asm, t_fac, t_rep, t_exp, 1e6 * total / s.points,
                     ratio, warned ? "  (small pivots)" : "");
