@@ -161,6 +161,7 @@ TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
         {"connected with a GPS block and 3 parameters", make_network(30, true, 3, 8, 4)},
         {"free with a GPS block and 1 parameter", make_network(30, false, 1, 6, 5)},
     };
+    int solved = 0;  // elements off the selected set, answered by solves
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto [a, b] = dense_system(c.net);
@@ -177,9 +178,15 @@ TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
         // Every element, whether selected or solved; the selected set holds
         // the diagonal and both ends of every line.
         for (int i = 1; i <= u; ++i)
-            for (int j = 1; j <= u; ++j)
+            for (int j = 1; j <= u; ++j, solved += !sol.selected(i, j))
                 expect_close(sol.Q(i, j), ref[i - 1][j - 1], scale(i) * scale(j),
                              "Q(" + std::to_string(i) + "," + std::to_string(j) + ")");
+        // Every nonzero of N lies on the factor's pattern: line ends and
+        // whole GPS blocks are read without a solve.
+        for (const Block& bl : c.net.blocks)
+            for (int i : bl.cols)
+                for (int j : bl.cols) EXPECT_TRUE(sol.selected(i, j));
+        EXPECT_EQ(estimate_sparse(sparse_system(c.net), c.net.datum).factor_nonzeros, sol.factor_nonzeros());
         for (const Line& ln : c.net.lines) {
             if (ln.from > 0 && ln.to > 0) {
                 EXPECT_TRUE(sol.selected(ln.from, ln.from));
@@ -210,6 +217,7 @@ TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
         const double dq = ref[0][0] + ref[19][19] - 2.0 * ref[0][19];
         expect_close(sol.quad({1, 20}, {1.0, -1.0}), dq, scale(1) * scale(20), "quad of a difference");
     }
+    EXPECT_GT(solved, 100);
 }
 
 TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
