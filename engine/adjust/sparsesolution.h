@@ -54,11 +54,14 @@ using ColumnBlockSink =
 
 class SparseSolution {
 public:
-    // Factors N (+ the datum coupling when datum_points is not empty),
-    // reports small pivots to warn, forms the unknowns and the selected
-    // cofactors. When the system is not positive definite, only
-    // positive_definite() is meaningful (the caller falls back to the dense
-    // path).
+    // Factors N (bordered with the datum condition when datum_points, the
+    // 1-based datum unknowns, is not empty), reports every pivot below
+    // `relative` times its diagonal element to warn (in the order of the
+    // factorisation), forms the unknowns and the selected cofactors. When
+    // the system is not positive definite, only positive_definite() is
+    // meaningful and nothing is warned (the caller falls back to the dense
+    // path). The readers below keep a few solved columns: one object is
+    // not for concurrent use.
     SparseSolution(const SparseNormals& ne, const std::vector<int>& datum_points,
                    const SmallPivotSink& warn, double relative = 1e-10);
     ~SparseSolution();
