@@ -15,6 +15,20 @@ import random
 import sys
 
 
+def grid_lines(points, rnd):
+    """Levels every point (name, height, code, x, y) to its right and upper
+    neighbour; the observed difference carries 1 mm of noise."""
+    index = {(p[3], p[4]): p for p in points}
+    lines = []
+    for p in points:
+        for dx, dy in ((1, 0), (0, 1)):
+            q = index.get((p[3] + dx, p[4] + dy))
+            if q:
+                dh = q[1] - p[1] + rnd.gauss(0.0, 0.001)
+                lines.append((p[0], q[0], dh))
+    return lines
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if len(args) != 1:
@@ -30,14 +44,7 @@ def main():
         h = 100.0 + 5.0 * math.sin(x / 7.0) + 3.0 * math.cos(y / 5.0)
         points.append((f"P{k + 1:06d}", h, 1 if k % 4 == 0 else 0, x, y))
 
-    index = {(p[3], p[4]): p for p in points}
-    lines = []
-    for p in points:
-        for dx, dy in ((1, 0), (0, 1)):
-            q = index.get((p[3] + dx, p[4] + dy))
-            if q:
-                dh = q[1] - p[1] + rnd.gauss(0.0, 0.001)
-                lines.append((p[0], q[0], dh))
+    lines = grid_lines(points, rnd)
 
     out = [
         "Benchmark", f"Gitternetz mit {n} Punkten", "12.12.2026",

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkgconf            # build
+  libeigen3-dev                      # sparse solver of large networks (header-only)
   libgtest-dev libgmock-dev          # engine tests
   libbenchmark-dev                   # benchmarks (bench/)
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests

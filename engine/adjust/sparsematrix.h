@@ -1,0 +1,24 @@
+// The Eigen side of the sparse path: building N (plus the datum coupling
+// of a free network) and the ordering, shared by the estimate and the
+// solver. Internal to the engine; nothing outside adjust/ includes it.
+#pragma once
+
+#include <Eigen/SparseCore>
+#include <vector>
+
+#include "adjust/sparsenormals.h"
+
+namespace kamir::sparse {
+
+using SpMat = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+using Perm = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
+
+// Lower triangle of N + w e_r e_r' (r the anchor, 0-based; -1: N alone).
+SpMat lower_matrix(const SparseNormals& ne, int anchor, double w);
+
+// The diagonal element of N at the anchor (1 when it is not positive):
+// the weight that ties the anchor, so that it neither swamps nor vanishes
+// beside the observations.
+double anchor_weight(const SparseNormals& ne, int anchor);
+
+}  // namespace kamir::sparse

@@ -1,0 +1,127 @@
+#include "adjust/sparsenormals.h"
+
+#include <Eigen/OrderingMethods>
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "adjust/sparsematrix.h"
+
+namespace kamir {
+
+SparseNormals::SparseNormals(int unknowns) : n_(unknowns), rhs_(static_cast<std::size_t>(std::max(unknowns, 0)), 0.0)
+{
+    if (unknowns < 1) throw std::invalid_argument("SparseNormals: order below 1");
+}
+
+void SparseNormals::add(int i, int j, double v)
+{
+    assert(i >= 1 && i <= n_ && j >= 1 && j <= n_);
+    entries_.push_back(Entry{std::max(i, j) - 1, std::min(i, j) - 1, v});
+}
+
+void SparseNormals::add_line(int i, int j, double p, double l)
+{
+    // Design row: -1 at i, +1 at j.
+    if (i > 0) {
+        add(i, i, p);
+        rhs_[static_cast<std::size_t>(i - 1)] -= p * l;
+    }
+    if (j > 0) {
+        add(j, j, p);
+        rhs_[static_cast<std::size_t>(j - 1)] += p * l;
+    }
+    if (i > 0 && j > 0 && i != j) add(i, j, -p);
+}
+
+void SparseNormals::add_block(const std::vector<int>& cols, const std::vector<double>& nb,
+                              const std::vector<double>& rb)
+{
+    const std::size_t k = cols.size();
+    if (nb.size() != k * k || rb.size() != k) throw std::invalid_argument("SparseNormals: block extents");
+    // Every pair once, on the lower triangle; a repeated unknown sums all
+    // its pairs on the diagonal.
+    for (std::size_t b = 0; b < k; ++b) {
+        if (cols[b] == 0) continue;
+        rhs_[static_cast<std::size_t>(cols[b] - 1)] += rb[b];
+        for (std::size_t a = 0; a < k; ++a)
+            if (cols[a] != 0 && cols[a] >= cols[b] && nb[a + b * k] != 0.0)
+                add(cols[a], cols[b], nb[a + b * k]);
+    }
+}
+
+double SparseNormals::element(int i, int j) const
+{
+    const int r = std::max(i, j) - 1, c = std::min(i, j) - 1;
+    double s = 0.0;
+    for (const Entry& e : entries_)
+        if (e.row == r && e.col == c) s += e.value;
+    return s;
+}
+
+namespace sparse {
+
+double anchor_weight(const SparseNormals& ne, int anchor)
+{
+    if (anchor < 0) return 1.0;
+    double w = 0.0;
+    for (const auto& e : ne.entries())
+        if (e.row == anchor && e.col == anchor) w += e.value;
+    return w > 0.0 ? w : 1.0;
+}
+
+SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
+{
+    if (anchor >= ne.order()) throw std::invalid_argument("SparseNormals: datum point out of range");
+    std::vector<Eigen::Triplet<double, int>> t;
+    t.reserve(ne.entries().size() + 1);
+    for (const auto& e : ne.entries()) t.emplace_back(e.row, e.col, e.value);
+    if (anchor >= 0) t.emplace_back(anchor, anchor, w);
+    SpMat m(ne.order(), ne.order());
+    m.setFromTriplets(t.begin(), t.end());
+    return m;
+}
+
+}  // namespace sparse
+
+SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points)
+{
+    const sparse::SpMat lower = sparse::lower_matrix(ne, datum_points.empty() ? -1 : datum_points.front() - 1, 1.0);
+    const int n = ne.order();
+    // The same ordering as the solver (Eigen's AMD on the full pattern).
+    sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+    sparse::Perm pinv;
+    Eigen::AMDOrdering<int>()(full, pinv);
+    const sparse::Perm p = pinv.inverse();
+
+    // Upper triangle of P N P' by columns, then the elimination tree and
+    // the row counts of L (up-looking symbolic factorisation).
+    std::vector<std::vector<int>> above(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
+            const int a = p.indices()[it.row()], b = p.indices()[j];
+            if (a != b) above[static_cast<std::size_t>(std::max(a, b))].push_back(std::min(a, b));
+        }
+    std::vector<int> parent(static_cast<std::size_t>(n), -1), flag(static_cast<std::size_t>(n), -1);
+    std::int64_t lnz = 0;
+    for (int k = 0; k < n; ++k) {
+        flag[static_cast<std::size_t>(k)] = k;
+        for (int i : above[static_cast<std::size_t>(k)]) {
+            for (; flag[static_cast<std::size_t>(i)] != k; i = parent[static_cast<std::size_t>(i)]) {
+                if (parent[static_cast<std::size_t>(i)] == -1) parent[static_cast<std::size_t>(i)] = k;
+                ++lnz;
+                flag[static_cast<std::size_t>(i)] = k;
+            }
+        }
+    }
+    SparseEstimate e;
+    e.matrix_nonzeros = lower.nonZeros();
+    e.factor_nonzeros = lnz;
+    // Values and row indices of N, of L and of the selected inverse on L's
+    // pattern, plus a handful of dense vectors of order n.
+    const std::int64_t entry = static_cast<std::int64_t>(sizeof(double) + sizeof(int));
+    e.bytes = entry * (e.matrix_nonzeros + 2 * (lnz + n)) + 16 * static_cast<std::int64_t>(n) * 8;
+    return e;
+}
+
+}  // namespace kamir

@@ -1,0 +1,270 @@
+#include "adjust/sparsesolution.h"
+
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <stdexcept>
+#include <utility>
+
+#include "adjust/sparsematrix.h"
+
+namespace kamir {
+
+namespace {
+// Columns of R kept for elements off the pattern of L (point pairs ask for
+// a few columns again and again).
+constexpr std::size_t kCachedColumns = 8;
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+struct SparseSolution::Factor {
+    Eigen::SimplicialLDLT<sparse::SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
+    const int* lp = nullptr;  // L by columns (strictly lower, unit diagonal implied)
+    const int* li = nullptr;
+    const double* lx = nullptr;
+    Eigen::VectorXd d;          // D of the factor
+    std::vector<int> perm;      // original index -> position in the factor
+    std::vector<double> zx;     // selected inverse on the pattern of L
+    std::vector<double> zd;     // its diagonal, factor order
+    // Free network: u = R d, a = d'u, y (heights and parameters) and yb
+    // (multiplier) the Sherman-Morrison vector, beta its factor.
+    Eigen::VectorXd u, y;
+    double a = 1.0, yb = 0.0, beta = 0.0;
+    std::vector<double> x;      // unknowns, multiplier last
+    mutable std::deque<std::pair<int, std::vector<double>>> cache;
+
+    // Position of row r in column c of L (r > c), or -1.
+    std::ptrdiff_t find(int r, int c) const
+    {
+        const int* b = li + lp[c];
+        const int* e = li + lp[c + 1];
+        const int* it = std::lower_bound(b, e, r);
+        return it != e && *it == r ? it - li : -1;
+    }
+
+    // Z(r, c) in factor order, both on the pattern.
+    double z(int r, int c) const
+    {
+        if (r == c) return zd[at(r)];
+        const std::ptrdiff_t k = find(std::max(r, c), std::min(r, c));
+        if (k < 0) throw std::logic_error("selected inverse: element off the pattern");
+        return zx[static_cast<std::size_t>(k)];
+    }
+
+    // Takahashi's recurrences from the last column to the first.
+    void select(int n)
+    {
+        zx.assign(static_cast<std::size_t>(lp[n]), 0.0);
+        zd.assign(at(n), 0.0);
+        for (int j = n - 1; j >= 0; --j) {
+            for (int q = lp[j]; q < lp[j + 1]; ++q) {
+                double s = 0.0;
+                for (int t = lp[j]; t < lp[j + 1]; ++t) s += z(li[q], li[t]) * lx[t];
+                zx[at(q)] = -s;
+            }
+            double diag = 1.0 / d(j);
+            for (int q = lp[j]; q < lp[j + 1]; ++q) diag -= lx[q] * zx[at(q)];
+            zd[at(j)] = diag;
+        }
+    }
+
+    // y' D^-1 y with y = L^-1 P v: v' M^-1 v by one triangular solve.
+    double form(const Eigen::VectorXd& v) const
+    {
+        Eigen::VectorXd t = ldlt.permutationP() * v;
+        ldlt.matrixL().solveInPlace(t);
+        double s = 0.0;
+        for (Eigen::Index k = 0; k < t.size(); ++k) s += t(k) * t(k) / d(k);
+        return s;
+    }
+};
+
+SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& datum_points,
+                               const SmallPivotSink& warn, double relative)
+    : f_(std::make_unique<Factor>()), free_(!datum_points.empty()), n_(ne.order()),
+      order_(ne.order() + (datum_points.empty() ? 0 : 1))
+{
+    Factor& f = *f_;
+    for (int i : datum_points)
+        if (i < 1 || i > n_) throw std::invalid_argument("SparseSolution: datum point out of range");
+    const int anchor = free_ ? datum_points.front() - 1 : -1;
+    const double w = sparse::anchor_weight(ne, anchor);
+    const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
+    f.ldlt.compute(m);
+    if (f.ldlt.info() != Eigen::Success) return;
+    f.d = f.ldlt.vectorD();
+    f.perm.assign(f.ldlt.permutationP().indices().data(),
+                  f.ldlt.permutationP().indices().data() + n_);
+    std::vector<int> original(at(n_));
+    for (int i = 0; i < n_; ++i) original[at(f.perm[at(i)])] = i;
+    // Positive definite: every pivot positive. Small ones are reported in
+    // the order of the factorisation, relative to their diagonal element.
+    for (int k = 0; k < n_; ++k)
+        if (!(f.d(k) > 0.0)) return;
+    for (int k = 0; k < n_; ++k) {
+        const int i = original[at(k)];
+        if (f.d(k) < relative * m.coeff(i, i) && warn) warn(i + 1, f.d(k));
+    }
+
+    const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
+    f.lp = l.outerIndexPtr();
+    f.li = l.innerIndexPtr();
+    f.lx = l.valuePtr();
+    f.select(n_);
+
+    Eigen::VectorXd b(n_);
+    for (int i = 0; i < n_; ++i) b(i) = ne.rhs()[at(i)];
+    Eigen::VectorXd rb = f.ldlt.solve(b);
+    double k = 0.0;
+    if (free_) {
+        Eigen::VectorXd dv = Eigen::VectorXd::Zero(n_), c = Eigen::VectorXd::Zero(n_);
+        for (int i : datum_points) dv(i - 1) = 1.0;
+        c(anchor) = 1.0;
+        f.u = f.ldlt.solve(dv);
+        f.a = dv.dot(f.u);
+        const Eigen::VectorXd v = f.ldlt.solve(c);
+        f.yb = f.u(anchor) / f.a;
+        f.y = v - f.u * f.yb;
+        const double det = 1.0 - w * f.y(anchor);  // 1 - w g, g = c'y
+        if (!(f.a > 0.0) || !(std::abs(det) > 1e-12)) return;
+        f.beta = w / det;
+        k = f.u.dot(b) / f.a;
+        rb -= f.u * k;
+        const double yx = f.y.dot(b) * f.beta;  // beta y'[b; 0]
+        rb += f.y * yx;
+        k += f.yb * yx;
+    }
+    f.x.assign(rb.data(), rb.data() + n_);
+    if (free_) f.x.push_back(k);
+    positive_definite_ = true;
+}
+
+SparseSolution::~SparseSolution() = default;
+
+void SparseSolution::require() const
+{
+    if (!positive_definite_) throw std::logic_error("SparseSolution: system not positive definite");
+}
+
+std::int64_t SparseSolution::factor_nonzeros() const { return positive_definite_ ? f_->lp[n_] : 0; }
+
+const std::vector<double>& SparseSolution::column_of_r(int j) const
+{
+    auto& cache = f_->cache;
+    for (const auto& c : cache)
+        if (c.first == j) return c.second;
+    Eigen::VectorXd e = Eigen::VectorXd::Zero(n_);
+    e(j) = 1.0;
+    const Eigen::VectorXd col = f_->ldlt.solve(e);
+    if (cache.size() == kCachedColumns) cache.pop_front();
+    cache.emplace_back(j, std::vector<double>(col.data(), col.data() + n_));
+    return cache.back().second;
+}
+
+double SparseSolution::r_element(int i, int j) const
+{
+    const int pi = f_->perm[at(i)], pj = f_->perm[at(j)];
+    if (pi == pj || f_->find(std::max(pi, pj), std::min(pi, pj)) >= 0) return f_->z(pi, pj);
+    return column_of_r(j)[at(i)];
+}
+
+bool SparseSolution::selected(int i, int j) const
+{
+    if (!positive_definite_) return false;
+    if (i > n_ || j > n_) return true;  // the border, in closed form
+    const int pi = f_->perm[at(i - 1)], pj = f_->perm[at(j - 1)];
+    return pi == pj || f_->find(std::max(pi, pj), std::min(pi, pj)) >= 0;
+}
+
+double SparseSolution::Q(int i, int j) const
+{
+    require();
+    if (i < 1 || j < 1 || i > order_ || j > order_) throw std::out_of_range("SparseSolution::Q");
+    const Factor& f = *f_;
+    if (i > n_ && j > n_) return -1.0 / f.a + f.beta * f.yb * f.yb;
+    if (i > n_) return f.u(j - 1) / f.a + f.beta * f.y(j - 1) * f.yb;
+    if (j > n_) return f.u(i - 1) / f.a + f.beta * f.y(i - 1) * f.yb;
+    const double r = r_element(i - 1, j - 1);
+    return free_ ? r - f.u(i - 1) * f.u(j - 1) / f.a + f.beta * f.y(i - 1) * f.y(j - 1) : r;
+}
+
+void SparseSolution::row(int i, int n, std::vector<double>& out) const
+{
+    require();
+    if (i < 1 || i > order_ || n < 0 || n > order_) throw std::out_of_range("SparseSolution::row");
+    out.assign(at(n) + 1, 0.0);
+    if (i > n_) {
+        for (int j = 1; j <= n; ++j) out[at(j)] = Q(i, j);
+        return;
+    }
+    std::vector<double> col = column_of_r(i - 1);
+    correct_column(i - 1, col);
+    for (int j = 1; j <= std::min(n, n_); ++j) out[at(j)] = col[at(j - 1)];
+    if (n > n_) out[at(n_ + 1)] = Q(i, n_ + 1);
+}
+
+void SparseSolution::correct_column(int j, std::vector<double>& col) const
+{
+    if (!free_) return;
+    const double uj = f_->u(j) / f_->a, yj = f_->beta * f_->y(j);
+    for (int i = 0; i < n_; ++i) col[at(i)] += f_->y(i) * yj - f_->u(i) * uj;
+}
+
+double SparseSolution::quad(const std::vector<double>& x, int n) const
+{
+    require();
+    if (n < 0 || n > order_ || x.size() < at(n) + 1) throw std::out_of_range("SparseSolution::quad");
+    const Factor& f = *f_;
+    Eigen::VectorXd v = Eigen::VectorXd::Zero(n_);
+    for (int i = 1; i <= std::min(n, n_); ++i) v(i - 1) = x[at(i)];
+    double s = f.form(v);
+    if (!free_) return s;
+    const double uv = f.u.dot(v);
+    const double k = n > n_ ? x[at(n_ + 1)] : 0.0;
+    const double yx = f.y.dot(v) + f.yb * k;
+    return s - uv * uv / f.a + 2.0 * k * uv / f.a - k * k / f.a + f.beta * yx * yx;
+}
+
+double SparseSolution::quad(const std::vector<int>& idx, const std::vector<double>& val) const
+{
+    if (idx.size() != val.size()) throw std::invalid_argument("SparseSolution::quad: extents");
+    std::vector<double> x(at(order_) + 1, 0.0);
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        if (idx[k] < 1 || idx[k] > order_) throw std::out_of_range("SparseSolution::quad");
+        x[at(idx[k])] += val[k];
+    }
+    return quad(x, order_);
+}
+
+double SparseSolution::x(int i) const
+{
+    require();
+    if (i < 1 || i > order_) throw std::out_of_range("SparseSolution::x");
+    return f_->x[at(i - 1)];
+}
+
+void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSink& sink) const
+{
+    require();
+    if (heights < 0 || heights > n_ || block < 1) throw std::out_of_range("SparseSolution::stream_columns");
+    std::vector<double> values;
+    for (int first = 0; first < heights; first += block) {
+        const int count = std::min(block, heights - first);
+        Eigen::MatrixXd e = Eigen::MatrixXd::Zero(n_, count);
+        for (int c = 0; c < count; ++c) e(first + c, c) = 1.0;
+        const Eigen::MatrixXd cols = f_->ldlt.solve(e);
+        values.resize(at(heights) * at(count));
+        std::vector<double> col(at(n_));
+        for (int c = 0; c < count; ++c) {
+            for (int i = 0; i < n_; ++i) col[at(i)] = cols(i, c);
+            correct_column(first + c, col);
+            std::copy_n(col.begin(), heights, values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)));
+        }
+        sink(first + 1, count, heights, values);
+    }
+}
+
+}  // namespace kamir

@@ -1,0 +1,322 @@
+// Sparse normal equations and selected cofactors against a dense reference
+// built here: the normal matrix (bordered in a free network) assembled
+// densely from the same observations and inverted by LU decomposition.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "adjust/sparsenormals.h"
+#include "adjust/sparsesolution.h"
+
+namespace kamir {
+namespace {
+
+using Dense = std::vector<std::vector<double>>;
+
+struct Line {
+    int from, to;  // 0: given height
+    double p, l;
+};
+struct Block {
+    std::vector<int> cols;
+    std::vector<double> nb, rb;  // nb by columns
+};
+
+struct Network {
+    int n = 0;  // heights + parameters
+    std::vector<Line> lines;
+    std::vector<Block> blocks;
+    std::vector<int> datum;  // empty: connected
+};
+
+// Inverse by LU with partial pivoting, column by column.
+Dense lu_inverse(Dense a)
+{
+    const std::size_t n = a.size();
+    std::vector<std::size_t> piv(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t p = k;
+        for (std::size_t i = k + 1; i < n; ++i)
+            if (std::abs(a[i][k]) > std::abs(a[p][k])) p = i;
+        std::swap(a[k], a[p]);
+        piv[k] = p;
+        for (std::size_t i = k + 1; i < n; ++i) {
+            a[i][k] /= a[k][k];
+            for (std::size_t j = k + 1; j < n; ++j) a[i][j] -= a[i][k] * a[k][j];
+        }
+    }
+    Dense inv(n, std::vector<double>(n, 0.0));
+    for (std::size_t c = 0; c < n; ++c) {
+        std::vector<double> y(n, 0.0);
+        y[c] = 1.0;
+        for (std::size_t k = 0; k < n; ++k) std::swap(y[k], y[piv[k]]);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < i; ++j) y[i] -= a[i][j] * y[j];
+        for (std::size_t i = n; i-- > 0;) {
+            for (std::size_t j = i + 1; j < n; ++j) y[i] -= a[i][j] * y[j];
+            y[i] /= a[i][i];
+        }
+        for (std::size_t i = 0; i < n; ++i) inv[i][c] = y[i];
+    }
+    return inv;
+}
+
+// Dense normal matrix (bordered when free) and right-hand side, 0-based.
+std::pair<Dense, std::vector<double>> dense_system(const Network& net)
+{
+    const std::size_t u = static_cast<std::size_t>(net.n) + (net.datum.empty() ? 0 : 1);
+    Dense a(u, std::vector<double>(u, 0.0));
+    std::vector<double> b(u, 0.0);
+    for (const Line& ln : net.lines) {
+        std::vector<std::pair<std::size_t, double>> row;
+        if (ln.from > 0) row.emplace_back(ln.from - 1, -1.0);
+        if (ln.to > 0) row.emplace_back(ln.to - 1, 1.0);
+        for (auto [i, ai] : row) {
+            b[i] += ai * ln.p * ln.l;
+            for (auto [j, aj] : row) a[i][j] += ai * ln.p * aj;
+        }
+    }
+    for (const Block& bl : net.blocks) {
+        const std::size_t k = bl.cols.size();
+        for (std::size_t r = 0; r < k; ++r) {
+            b[bl.cols[r] - 1] += bl.rb[r];
+            for (std::size_t c = 0; c < k; ++c) a[bl.cols[r] - 1][bl.cols[c] - 1] += bl.nb[r + c * k];
+        }
+    }
+    for (int i : net.datum) a[i - 1][u - 1] = a[u - 1][i - 1] = 1.0;
+    return {a, b};
+}
+
+SparseNormals sparse_system(const Network& net)
+{
+    SparseNormals ne(net.n);
+    for (const Line& ln : net.lines) ne.add_line(ln.from, ln.to, ln.p, ln.l);
+    for (const Block& bl : net.blocks) ne.add_block(bl.cols, bl.nb, bl.rb);
+    return ne;
+}
+
+// h points: a chain with random extra lines; connected: given heights at
+// both ends of the chain; params > 0: one GPS-like block over `gps`
+// points and the parameters (B'B of a random B, so positive definite).
+Network make_network(int h, bool connected, int params, int gps, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> uni(0.5, 2.0), obs(-3.0, 3.0);
+    std::uniform_int_distribution<int> pick(1, h);
+    Network net;
+    net.n = h + params;
+    for (int i = 1; i < h; ++i) net.lines.push_back({i, i + 1, uni(rng), obs(rng)});
+    for (int k = 0; k < h / 2; ++k) {
+        const int i = pick(rng), j = pick(rng);
+        if (i != j) net.lines.push_back({i, j, uni(rng), obs(rng)});
+    }
+    if (connected) {
+        net.lines.push_back({0, 1, uni(rng), obs(rng)});
+        net.lines.push_back({h, 0, uni(rng), obs(rng)});
+    } else {
+        for (int i = 1; i <= h; i += 3) net.datum.push_back(i);
+    }
+    if (params > 0) {
+        Block bl;
+        for (int k = 0; k < gps; ++k) bl.cols.push_back(1 + (k * 7) % h);
+        for (int a = 1; a <= params; ++a) bl.cols.push_back(h + a);
+        const std::size_t k = bl.cols.size(), rows = 2 * k;
+        std::vector<double> bm(rows * k);
+        for (double& v : bm) v = obs(rng);
+        bl.nb.assign(k * k, 0.0);
+        for (std::size_t r = 0; r < k; ++r)
+            for (std::size_t c = 0; c < k; ++c)
+                for (std::size_t t = 0; t < rows; ++t) bl.nb[r + c * k] += bm[t + r * rows] * bm[t + c * rows];
+        for (std::size_t r = 0; r < k; ++r) bl.rb.push_back(obs(rng));
+        net.blocks.push_back(bl);
+    }
+    return net;
+}
+
+// Tolerance 1e-10 relative to the element or to the geometric mean of its
+// diagonal elements (border: 1), whichever is larger.
+void expect_close(double got, double ref, double scale, const std::string& what)
+{
+    EXPECT_NEAR(got, ref, 1e-10 * std::max(std::abs(ref), scale)) << what;
+}
+
+struct Case {
+    const char* what;
+    Network net;
+};
+
+TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
+{
+    Network subset = make_network(25, false, 0, 0, 3);
+    subset.datum = {4};  // a single datum point: its cofactors vanish
+    const Case cases[] = {
+        {"connected", make_network(40, true, 0, 0, 1)},
+        {"free, every third point a datum point", make_network(40, false, 0, 0, 2)},
+        {"free, one datum point", subset},
+        {"connected with a GPS block and 3 parameters", make_network(30, true, 3, 8, 4)},
+        {"free with a GPS block and 1 parameter", make_network(30, false, 1, 6, 5)},
+    };
+    int solved = 0;  // elements off the selected set, answered by solves
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [a, b] = dense_system(c.net);
+        const Dense ref = lu_inverse(a);
+        const int u = static_cast<int>(a.size());
+        std::vector<std::string> warnings;
+        const SparseSolution sol(sparse_system(c.net), c.net.datum,
+                                 [&](int i, double p) { warnings.push_back(std::to_string(i) + " " + std::to_string(p)); });
+        ASSERT_TRUE(sol.positive_definite());
+        EXPECT_TRUE(warnings.empty());
+        ASSERT_EQ(sol.order(), u);
+        auto scale = [&](int i) { return i <= c.net.n ? std::sqrt(std::max(std::abs(ref[i - 1][i - 1]), 1e-6)) : 1.0; };
+
+        // Every element, whether selected or solved; the selected set holds
+        // the diagonal and both ends of every line.
+        for (int i = 1; i <= u; ++i)
+            for (int j = 1; j <= u; ++j, solved += !sol.selected(i, j))
+                expect_close(sol.Q(i, j), ref[i - 1][j - 1], scale(i) * scale(j),
+                             "Q(" + std::to_string(i) + "," + std::to_string(j) + ")");
+        // Every nonzero of N lies on the factor's pattern: line ends and
+        // whole GPS blocks are read without a solve.
+        for (const Block& bl : c.net.blocks)
+            for (int i : bl.cols)
+                for (int j : bl.cols) EXPECT_TRUE(sol.selected(i, j));
+        EXPECT_EQ(estimate_sparse(sparse_system(c.net), c.net.datum).factor_nonzeros, sol.factor_nonzeros());
+        for (const Line& ln : c.net.lines) {
+            if (ln.from > 0 && ln.to > 0) {
+                EXPECT_TRUE(sol.selected(ln.from, ln.from));
+                EXPECT_TRUE(sol.selected(ln.from, ln.to));
+            }
+        }
+
+        // Solution vector: B^-1 [b; 0].
+        for (int i = 1; i <= u; ++i) {
+            double xi = 0.0;
+            for (int j = 1; j <= u; ++j) xi += ref[i - 1][j - 1] * b[j - 1];
+            expect_close(sol.x(i), xi, 1e-3, "x(" + std::to_string(i) + ")");
+        }
+
+        // Rows and quadratic forms, over the heights and over everything.
+        std::vector<double> out, x(static_cast<std::size_t>(u) + 1, 0.0);
+        for (int i = 1; i <= u; ++i) x[i] = std::sin(1.7 * i);
+        for (int n : {10, u}) {
+            double qf = 0.0;
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) qf += x[i] * ref[i - 1][j - 1] * x[j];
+            expect_close(sol.quad(x, n), qf, 1e-3, "quad over " + std::to_string(n));
+            sol.row(2, n, out);
+            ASSERT_EQ(out.size(), static_cast<std::size_t>(n) + 1);
+            for (int j = 1; j <= n; ++j) expect_close(out[j], ref[1][j - 1], scale(2) * scale(j), "row 2");
+        }
+        // Sparse x: a height difference between two distant points.
+        const double dq = ref[0][0] + ref[19][19] - 2.0 * ref[0][19];
+        expect_close(sol.quad({1, 20}, {1.0, -1.0}), dq, scale(1) * scale(20), "quad of a difference");
+    }
+    EXPECT_GT(solved, 100);
+}
+
+TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
+{
+    const Network net = make_network(23, false, 2, 5, 7);
+    const int h = 23;
+    const Dense ref = lu_inverse(dense_system(net).first);
+    const SparseSolution sol(sparse_system(net), net.datum, nullptr);
+    ASSERT_TRUE(sol.positive_definite());
+    std::vector<int> seen(h + 1, 0);
+    int next = 1;
+    sol.stream_columns(h, 5, [&](int first, int count, int rows, const std::vector<double>& v) {
+        EXPECT_EQ(first, next);
+        EXPECT_LE(count, 5);
+        EXPECT_EQ(rows, h);
+        ASSERT_EQ(v.size(), static_cast<std::size_t>(rows * count));
+        next = first + count;
+        for (int c = 0; c < count; ++c) {
+            ++seen[first + c];
+            for (int i = 0; i < rows; ++i)
+                EXPECT_NEAR(v[i + c * rows], ref[i][first + c - 1], 1e-10 * std::sqrt(ref[i][i] * ref[first + c - 1][first + c - 1]));
+        }
+    });
+    EXPECT_EQ(next, h + 1);
+    EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](int s) { return s == 1; }));
+}
+
+TEST(SparseSolution, SmallPivotIsReported)
+{
+    // Points 6 and 7 are tied together strongly but to the chain 1..5 only
+    // through a line of weight 1e-12: the second pivot of the pair is about
+    // 1e-12 times its diagonal element, whichever is eliminated first.
+    Network net;
+    net.n = 7;
+    net.lines = {{0, 1, 1, 0}, {1, 2, 1, 0}, {2, 3, 1, 0}, {3, 4, 1, 0}, {4, 5, 1, 0}, {6, 7, 1, 0}, {5, 6, 1e-12, 0}};
+    std::vector<std::pair<int, double>> warnings;
+    const SparseSolution sol(sparse_system(net), {}, [&](int i, double p) { warnings.emplace_back(i, p); });
+    EXPECT_TRUE(sol.positive_definite());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].first == 6 || warnings[0].first == 7);
+    EXPECT_NEAR(warnings[0].second, 1e-12, 1e-14);
+}
+
+TEST(SparseSolution, NotPositiveDefiniteIsReported)
+{
+    const std::vector<std::pair<const char*, Network>> cases = {
+        {"point in no observation", Network{4, {{0, 1, 1, 0}, {1, 2, 1, 0}, {2, 3, 1, 0}}, {}, {}}},
+        {"levelled pair without a given height", Network{4, {{0, 1, 1, 0}, {1, 2, 1, 0}, {3, 4, 1, 0}}, {}, {}}},
+        {"free network, datum in one of two parts", Network{4, {{1, 2, 1, 0}, {3, 4, 1, 0}}, {}, {1, 2}}},
+        {"negative weight", Network{2, {{0, 1, 1, 0}, {1, 2, -1, 0}}, {}, {}}},
+    };
+    for (const auto& [what, net] : cases) {
+        int warned = 0;
+        const SparseSolution sol(sparse_system(net), net.datum, [&](int, double) { ++warned; });
+        EXPECT_FALSE(sol.positive_definite()) << what;
+        EXPECT_EQ(warned, 0) << what;
+        EXPECT_THROW((void)sol.Q(1, 1), std::logic_error) << what;
+    }
+}
+
+TEST(SparseNormals, AssemblyAndEstimate)
+{
+    // Chain 1..n with a given height at 1: N is tridiagonal, 2n - 1
+    // nonzeros in its lower triangle, and its factor has no fill.
+    const int n = 500;
+    SparseNormals chain(n);
+    chain.add_line(0, 1, 2.0, 0.5);
+    for (int i = 1; i < n; ++i) chain.add_line(i, i + 1, 1.0, 0.25);
+    EXPECT_DOUBLE_EQ(chain.element(1, 1), 3.0);
+    EXPECT_DOUBLE_EQ(chain.element(2, 1), -1.0);
+    EXPECT_DOUBLE_EQ(chain.element(1, 3), 0.0);
+    EXPECT_DOUBLE_EQ(chain.rhs()[0], 2.0 * 0.5 - 0.25);
+    EXPECT_DOUBLE_EQ(chain.rhs()[n - 1], 0.25);
+    const SparseEstimate e = estimate_sparse(chain, {});
+    EXPECT_EQ(e.matrix_nonzeros, 2 * n - 1);
+    EXPECT_EQ(e.factor_nonzeros, n - 1);
+    const SparseSolution sol(chain, {}, nullptr);
+    EXPECT_EQ(sol.factor_nonzeros(), e.factor_nonzeros);
+    // Q(n, n) of a chain from a given height: the sum of the line variances.
+    EXPECT_NEAR(sol.Q(n, n), 0.5 + (n - 1), 1e-9 * n);
+
+    // A block with an unknown twice sums all its pairs; 0 skips a column.
+    SparseNormals blk(3);
+    blk.add_block({2, 2, 0, 1}, {1, 2, 9, 3, 2, 4, 9, 5, 9, 9, 9, 9, 3, 5, 9, 6}, {1, 1, 9, 2});
+    EXPECT_DOUBLE_EQ(blk.element(2, 2), 1 + 2 + 2 + 4);
+    EXPECT_DOUBLE_EQ(blk.element(1, 2), 3 + 5);
+    EXPECT_DOUBLE_EQ(blk.element(1, 1), 6);
+    EXPECT_DOUBLE_EQ(blk.rhs()[1], 2);
+    EXPECT_DOUBLE_EQ(blk.rhs()[0], 2);
+    EXPECT_DOUBLE_EQ(blk.element(3, 3), 0);
+
+    // The estimate of a free network counts the same factor as the solver.
+    SparseNormals ring(60);
+    for (int i = 1; i <= 60; ++i) ring.add_line(i, i % 60 + 1, 1.0, 0.0);
+    const std::vector<int> datum = {1, 20, 40};
+    const SparseSolution free_sol(ring, datum, nullptr);
+    ASSERT_TRUE(free_sol.positive_definite());
+    EXPECT_EQ(estimate_sparse(ring, datum).factor_nonzeros, free_sol.factor_nonzeros());
+}
+
+}  // namespace
+}  // namespace kamir
