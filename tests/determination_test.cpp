@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "adjust/determination.h"
@@ -148,5 +149,119 @@ TEST(Determination, GroupsWithoutDatumAreNamedAndEndTheRun)
         EXPECT_FALSE(has_line(out.report, undetermined_record("N1")));
         // No report section after the stop.
         EXPECT_FALSE(has_line(out.report, "KENNGROESSEN DER STATISTISCHEN TESTS"));
+    }
+}
+
+namespace {
+
+// A coordinate record: name A11, 1X, east F15.4, 1X, north F15.4.
+std::string coordinate(const std::string& name, double east_km, double north_km)
+{
+    return io::fit(name, 11) + " " + io::fmt_f(15, 4, 3500000.0 + 1000.0 * east_km) + " " +
+           io::fmt_f(15, 4, 5400000.0 + 1000.0 * north_km) + "\n";
+}
+
+struct PolynomialCase {
+    const char* what;
+    int approach;
+    std::vector<std::array<double, 2>> km;  // planimetric positions of P1..Pn
+    std::string undetermined;               // "" when the parameters are determined
+};
+
+// A free network P1..Pn, levelled as a closed loop, one model-1 session
+// of all points and their coordinates.
+Outcome run_polynomial(const PolynomialCase& c)
+{
+    const int n = static_cast<int>(c.km.size());
+    std::vector<std::string> points;
+    std::string lines, coords = "1\n";
+    std::vector<std::pair<std::string, std::string>> gps;
+    for (int k = 1; k <= n; ++k) {
+        const std::string name = "P" + std::to_string(k);
+        points.push_back(name + " " + std::to_string(100 + k) + ".0 0");
+        lines += line(std::to_string(k), name, "P" + std::to_string(k % n + 1), k < n ? "1.0" : std::to_string(1 - n) + ".0");
+        coords += coordinate(name, c.km[static_cast<std::size_t>(k - 1)][0], c.km[static_cast<std::size_t>(k - 1)][1]);
+        gps.emplace_back(name, std::to_string(150 + k) + ".0");
+    }
+    return run(control(n, points, lines, "1 " + std::to_string(c.approach) + " 0 1.0", session(gps)), coords);
+}
+
+}  // namespace
+
+TEST(Determination, IntegrationParametersThePointsCannotCarryStopTheRun)
+{
+    const std::vector<std::array<double, 2>> eight = {{0.0, 0.0}, {3.1, 0.4}, {1.2, 2.7}, {-2.3, 1.9},
+                                                      {-1.4, -2.6}, {2.2, -1.8}, {4.0, 3.3}, {-3.6, -0.7}};
+    const std::vector<PolynomialCase> cases = {
+        // Eight points give seven independent differences: A to G, then
+        // H, I and M have nothing left to be determined by.
+        {"approach 41 on 8 points", 41, eight, "H, I, M"},
+        {"approach 4 on 8 points", 4, eight, "H, I"},
+        {"approach 3 on 8 points", 3, eight, ""},
+        // On the line north = 2 east the HO differences are twice the RE
+        // differences: B follows A.
+        {"points on a line, approach 1", 1, {{0.0, 0.0}, {1.0, 2.0}, {2.5, 5.0}}, "B"},
+        {"points off a line, approach 1", 1, {{0.0, 0.0}, {1.0, 2.0}, {2.5, -1.0}}, ""},
+    };
+    for (const PolynomialCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = run_polynomial(c);
+        if (c.undetermined.empty()) {
+            EXPECT_EQ(out.status, KAMIR_FINISHED) << out.message;
+            EXPECT_FALSE(has_line(out.report, "NICHT BESTIMMBAR"));
+            continue;
+        }
+        EXPECT_EQ(out.status, KAMIR_UNDETERMINED) << out.message;
+        EXPECT_TRUE(has_line(out.report, "INTEGRATIONSANSATZ " + io::fmt_i(3, c.approach) + ": PARAMETER " +
+                                             c.undetermined + " NICHT BESTIMMBAR"));
+        EXPECT_TRUE(has_line(out.report, "DIE GPS-SESSIONS LIEFERN " + io::fmt_i(4, static_cast<long long>(c.km.size())) +
+                                             " PUNKTE MIT KOORDINATEN"));
+        ASSERT_GE(out.results.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(out.results.end() - 3, out.results.end()),
+                  (std::vector<std::string>{"/ERR", ";nicht bestimmte Integrationsparameter", c.undetermined}));
+        EXPECT_FALSE(has_line(out.report, "KENNGROESSEN DER STATISTISCHEN TESTS"));
+    }
+}
+
+TEST(Determination, CovarianceMatrixWithoutWeightsStopsTheSession)
+{
+    struct Case {
+        const char* what;
+        std::string cov;         // rows after the scale line
+        bool strike_first;       // the first of four records is struck
+        std::string named;       // "" when the matrix is usable
+        std::string fault;
+        int file_line = 0;
+    };
+    const std::vector<Case> cases = {
+        {"zero variance", "1.0 0.5 0.0\n0.5 0.0 0.0\n0.0 0.0 0.0\n", false, "N3", "MIT VARIANZ = 0", 3},
+        // 1 2 / 2 1 has the eigenvalues 3 and -1.
+        {"not positive definite", "1.0 2.0 0.0\n2.0 1.0 0.0\n0.0 0.0 0.0\n", false, "N3",
+         "KOVARIANZMATRIX NICHT POSITIV DEFINIT", 3},
+        // After N1 is struck N3 is the second difference; its row stays
+        // line 4 of the file.
+        {"zero variance after a struck point", "1.0 0.0 0.0 0.0\n0.0 1.0 0.0 0.0\n0.0 0.0 0.0 0.0\n0.0 0.0 0.0 0.0\n",
+         true, "N3", "MIT VARIANZ = 0", 4},
+        {"usable matrix", "1.0 0.5 0.0\n0.5 1.0 0.0\n0.0 0.0 0.0\n", false, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> points = {"N1 101.0 0", "N2 102.0 0", "N3 103.0 0", "N4 104.0 0"};
+        const std::string lines = line("1", "N1", "N2", "1.0") + line("2", "N2", "N3", "1.0") +
+                                  line("3", "N3", "N4", "1.0") + line("4", "N4", "N1", "-3.0");
+        std::string ses = c.strike_first ? session_header(4, 0) + "s1.cov\n" + gps_point("N1", "150.0", "", "X")
+                                         : session_header(3, 0) + "s1.cov\n";
+        ses += gps_point("N2", "151.0") + gps_point("N3", "152.0") + gps_point("N4", "153.0");
+        const Outcome out = run(control(4, points, lines, "1 0 0 1.0", ses), "", {{"s1.cov", "0.001\n" + c.cov}});
+        if (c.named.empty()) {
+            EXPECT_EQ(out.status, KAMIR_FINISHED) << out.message;
+            continue;
+        }
+        EXPECT_EQ(out.status, KAMIR_STOPPED) << out.message;
+        EXPECT_TRUE(has_line(out.report, "GPS-SESSION    1: PUNKT " + io::fit(c.named, 11)));
+        EXPECT_TRUE(has_line(out.report, c.fault));
+        EXPECT_TRUE(has_line(out.report, "s1.cov, ZEILE " + std::to_string(c.file_line)));
+        EXPECT_NE(out.message.find("Datei"), std::string::npos);
+        EXPECT_NE(out.message.find("s1.cov, Zeile " + std::to_string(c.file_line)), std::string::npos) << out.message;
     }
 }
