@@ -166,10 +166,13 @@ struct PolynomialCase {
     int approach;
     std::vector<std::array<double, 2>> km;  // planimetric positions of P1..Pn
     std::string undetermined;               // "" when the parameters are determined
+    std::vector<int> codes = {};            // point codes; empty: a free network
+    bool levelled = true;                   // a levelled loop through all points
 };
 
-// A free network P1..Pn, levelled as a closed loop, one model-1 session
-// of all points and their coordinates.
+// Points P1..Pn (a free network unless codes are given), levelled as a
+// closed loop or not at all, one model-1 session of all points and their
+// coordinates.
 Outcome run_polynomial(const PolynomialCase& c)
 {
     const int n = static_cast<int>(c.km.size());
@@ -178,12 +181,14 @@ Outcome run_polynomial(const PolynomialCase& c)
     std::vector<std::pair<std::string, std::string>> gps;
     for (int k = 1; k <= n; ++k) {
         const std::string name = "P" + std::to_string(k);
-        points.push_back(name + " " + std::to_string(100 + k) + ".0 0");
+        const int code = c.codes.empty() ? 0 : c.codes[static_cast<std::size_t>(k - 1)];
+        points.push_back(name + " " + std::to_string(100 + k) + ".0 " + std::to_string(code));
         lines += line(std::to_string(k), name, "P" + std::to_string(k % n + 1), k < n ? "1.0" : std::to_string(1 - n) + ".0");
         coords += coordinate(name, c.km[static_cast<std::size_t>(k - 1)][0], c.km[static_cast<std::size_t>(k - 1)][1]);
         gps.emplace_back(name, std::to_string(150 + k) + ".0");
     }
-    return run(control(n, points, lines, "1 " + std::to_string(c.approach) + " 0 1.0", session(gps)), coords);
+    if (!c.levelled) lines.clear();
+    return run(control(c.levelled ? n : 0, points, lines, "1 " + std::to_string(c.approach) + " 0 1.0", session(gps)), coords);
 }
 
 }  // namespace
@@ -202,6 +207,12 @@ TEST(Determination, IntegrationParametersThePointsCannotCarryStopTheRun)
         // differences: B follows A.
         {"points on a line, approach 1", 1, {{0.0, 0.0}, {1.0, 2.0}, {2.5, 5.0}}, "B"},
         {"points off a line, approach 1", 1, {{0.0, 0.0}, {1.0, 2.0}, {2.5, -1.0}}, ""},
+        // Without levelling the new points' heights absorb the polynomial:
+        // one fixed point leaves no GPS difference between known heights.
+        {"GPS only, one fixed point", 1, {{0.0, 0.0}, {3.0, 0.5}, {1.0, 2.5}, {-1.0, 1.0}}, "A, B", {4, 0, 0, 0}, false},
+        // Three fixed points off a line give two differences of known
+        // heights, enough for A and B.
+        {"GPS only, three fixed points", 1, {{0.0, 0.0}, {3.0, 0.5}, {1.0, 2.5}, {-1.0, 1.0}}, "", {4, 4, 4, 0}, false},
     };
     for (const PolynomialCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -77,13 +77,12 @@ void for_each_difference(const NetworkGraph& g, const NameIndex& idx, F f)
     }
 }
 
-}  // namespace
-
-std::vector<bool> unreached_heights(const NetworkGraph& g)
+// Groups of points that levelling lines connect; node 0 is the fixed
+// datum of a connected network (hierarchical and stochastic connection
+// points), position 0 of the point table being unused.
+UnionFind levelled_groups(const NetworkGraph& g, const NameIndex& idx)
 {
-    // Node 0 is the fixed datum; position 0 of the point table is unused.
     UnionFind uf(g.IHOEH + 1);
-    const NameIndex idx = index_names(g);
     for (int i = g.nhunb + 1; i <= g.IHOEH; ++i) uf.join(i, 0);
     if (!g.free_network)
         for (int i = 1; i <= g.nhunb; ++i)
@@ -92,6 +91,79 @@ std::vector<bool> unreached_heights(const NetworkGraph& g)
         const int a = lookup(idx, g.niv.VON[at(q)]), b = lookup(idx, g.niv.NACH[at(q)]);
         if (a > 0 && b > 0) uf.join(a, b);
     }
+    return uf;
+}
+
+using Terms = std::array<double, 10>;
+using Gram = std::array<Terms, 10>;
+
+void add_outer(Gram& G, const Terms& a, int npar)
+{
+    for (std::size_t r = 0; r < at(npar); ++r)
+        for (std::size_t c = 0; c < at(npar); ++c) G[r][c] += a[r] * a[c];
+}
+
+// One GPS difference between levelled groups u (point) and v (reference):
+// its parameter row a.
+struct GroupEdge {
+    int u = 0, v = 0;
+    Terms a{};
+};
+
+// The parameter rows summed around the fundamental cycles of the graph of
+// levelled groups and GPS differences. A parameter combination p leaves
+// every observation unchanged, with suitable shifts of the floating
+// groups, exactly when its rows a.p are differences of a potential over
+// the groups, that is when every cycle sum of a.p is zero; the cycle sums'
+// Gram matrix therefore has the rank of the determined parameters. A
+// spanning forest gives each group a potential per column; an edge off
+// the forest (or a difference within one group) closes one cycle.
+Gram cycle_gram(const std::vector<GroupEdge>& edges, int nodes, int npar)
+{
+    std::vector<std::vector<int>> adj(at(nodes));
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        adj[at(edges[e].u)].push_back(static_cast<int>(e));
+        if (edges[e].v != edges[e].u) adj[at(edges[e].v)].push_back(static_cast<int>(e));
+    }
+    std::vector<Terms> psi(at(nodes));
+    std::vector<bool> seen(at(nodes), false), tree(edges.size(), false);
+    std::vector<int> queue;
+    for (int root = 0; root < nodes; ++root) {
+        if (seen[at(root)] || adj[at(root)].empty()) continue;
+        seen[at(root)] = true;
+        queue.assign(1, root);
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            const int x = queue[q];
+            for (const int e : adj[at(x)]) {
+                const GroupEdge& E = edges[at(e)];
+                const int y = E.u == x ? E.v : E.u;
+                if (seen[at(y)]) continue;
+                seen[at(y)] = true;
+                tree[at(e)] = true;
+                // a = psi(u) - psi(v) along a tree edge.
+                const double sign = y == E.u ? 1.0 : -1.0;
+                for (std::size_t c = 0; c < at(npar); ++c) psi[at(y)][c] = psi[at(x)][c] + sign * E.a[c];
+                queue.push_back(y);
+            }
+        }
+    }
+    Gram G{};
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        if (tree[e]) continue;
+        const GroupEdge& E = edges[e];
+        Terms cyc{};
+        for (std::size_t c = 0; c < at(npar); ++c) cyc[c] = E.a[c] - (psi[at(E.u)][c] - psi[at(E.v)][c]);
+        add_outer(G, cyc, npar);
+    }
+    return G;
+}
+
+}  // namespace
+
+std::vector<bool> unreached_heights(const NetworkGraph& g)
+{
+    const NameIndex idx = index_names(g);
+    UnionFind uf = levelled_groups(g, idx);
     for_each_difference(g, idx, [&uf](int, int, int, int ik, int iref) {
         if (ik > 0 && iref > 0) uf.join(ik, iref);
     });
@@ -115,22 +187,24 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
 {
     const int npar = NPARAM(IANSATZ);
     if (npar == 0 || g.ISESS == 0) return {};
-    // Gram matrix of the parameter columns over all session differences.
-    std::array<std::array<double, 10>, 10> G{};
     const NameIndex idx = index_names(g);
+    UnionFind groups = levelled_groups(g, idx);
+    std::vector<GroupEdge> edges;
+    Gram G{};  // of the rows themselves: the scale of each column
     for_each_difference(g, idx, [&](int s, int k, int n, int ik, int iref) {
         if (ik == 0 || iref == 0) return;
         const double dh = session_height(g.gps, s, k) - session_height(g.gps, s, n);
-        const std::array<double, 10> a =
-            integration_terms(IANSATZ, g.pts.RE[at(ik)], g.pts.HO[at(ik)], g.pts.RE[at(iref)], g.pts.HO[at(iref)], dh);
-        for (std::size_t r = 0; r < at(npar); ++r)
-            for (std::size_t c = 0; c < at(npar); ++c) G[r][c] += a[r] * a[c];
+        GroupEdge e{groups.find(ik), groups.find(iref), {}};
+        e.a = integration_terms(IANSATZ, g.pts.RE[at(ik)], g.pts.HO[at(ik)], g.pts.RE[at(iref)], g.pts.HO[at(iref)], dh);
+        add_outer(G, e.a, npar);
+        edges.push_back(e);
     });
+    const Gram C = cycle_gram(edges, g.IHOEH + 1, npar);
     // Elimination in the order of the approach; a column that the earlier
     // ones span is skipped and named.
     const std::string letters = letters_of(IANSATZ);
     std::vector<std::string> dependent;
-    std::array<std::array<double, 10>, 10> R = G;
+    Gram R = C;
     for (std::size_t c = 0; c < at(npar); ++c) {
         if (!(R[c][c] > kDependent * G[c][c]) || G[c][c] == 0.0) {
             dependent.emplace_back(1, letters[c]);

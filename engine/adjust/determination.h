@@ -16,12 +16,19 @@
 // several groups leave all of them floating. A union-find over the
 // observations answers this in time proportional to their number.
 //
-// Integration parameters. Their columns are the term differences over
-// the session points; the parameters cannot be determined when these
-// columns are linearly dependent (more parameters than independent
-// differences, or points on a line for a planar term). The check ranks
-// the small npar x npar Gram matrix of those columns in the order of the
-// approach and names the columns that depend on earlier ones.
+// Integration parameters. The heights of one levelled group keep their
+// differences, but a group may float as a whole, and the polynomial can
+// then trade its terms for such shifts. A parameter combination p is
+// undetermined exactly when its GPS rows a.p, with suitable shifts of the
+// floating groups, change no observation: when a.p summed around every
+// cycle of the graph of levelled groups and GPS differences is zero (a
+// difference between points of one group, or of two fixed groups, is a
+// cycle of its own). The check forms these cycle sums with a spanning
+// forest, again in linear time, ranks their npar x npar Gram matrix in the
+// order of the approach and names the columns that depend on earlier
+// ones: more parameters than independent differences (approach 41 on
+// eight points), points on a line for a planar term, or GPS heights that
+// no levelling or connection point ties to the polynomial.
 #pragma once
 
 #include <string>

@@ -68,16 +68,18 @@ int check_determination(Channels& ch, const RunState& rs, const PointTable& pts,
     return undetermined;
 }
 
-// After the inversion: a height whose variance is negative beyond the
-// rounding of the largest cofactor is not determined either.
+// After the inversion: a height whose variance is not finite, or negative
+// beyond the rounding of the largest cofactor, is not determined either.
 int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
                     int nhunb)
 {
     double qmax = 0.0;
-    for (int i = 1; i <= nhunb; ++i) qmax = std::max(qmax, std::fabs(ne.NMAT(i, i)));
+    for (int i = 1; i <= nhunb; ++i)
+        if (std::isfinite(ne.NMAT(i, i))) qmax = std::max(qmax, std::fabs(ne.NMAT(i, i)));
     int undetermined = 0;
     for (int i = 1; i <= nhunb; ++i) {
-        if (!(ne.NMAT(i, i) < -kNegativeCofactor * qmax)) continue;
+        const double qii = ne.NMAT(i, i);
+        if (std::isfinite(qii) && qii >= -kNegativeCofactor * qmax) continue;
         ++undetermined;
         report_undetermined(ch, rs, pts, i, undetermined == 1);
     }
