@@ -249,7 +249,7 @@ TEST(TestCharacteristics, RowsForSmallRedundancies)
                   " Globaltest (  TG    )  |  0.001   0.80   17.3       1     500     11.0",
                   " T-Test     (TT=TPOST)  |  0.001   0.80    4.2       1       0      1.8",
                   " Parameter-Test (PAPRIO)|  0.050   0.80    4.2       1     500      2.0",
-                  " Parameter-Test (PAPOST)|  0.050   0.80    4.2       1       1      0.0",
+                  " Parameter-Test (PAPOST)|  0.050   0.80    4.2       1       1     12.7",
               }));
     // f = 0: only the presets; delta0 = sqrt(4.13).
     EXPECT_EQ(table_rows(statkg_report(0)),
@@ -271,7 +271,10 @@ TEST(TestCharacteristics, RowsForSmallRedundancies)
     EXPECT_EQ(f2.KTPOST, 1.8);
     EXPECT_EQ(f2.ALFATT, 0.001);
     EXPECT_NEAR(f2.KPAPOST, 4.30, 0.5e-2);
-    EXPECT_EQ(f1.KPAPOST, 0.0);
+    // f = 1: sqrt(F(0.95; 1, 1)) is the two-sided 5 % point of Student's t
+    // with one degree of freedom (Cauchy): tan(0.475 pi) = 12.7062.
+    EXPECT_NEAR(f1.KPAPOST, 12.7062, 0.5e-4);
+    EXPECT_NEAR(test::f_upper_tail(f1.KPAPOST * f1.KPAPOST, 1, 1), 0.05, 1e-8);
     EXPECT_NEAR(f1.ALFATG, 0.001, 0.5e-3);
     EXPECT_NEAR(f1.FKRITG, 10.957, 0.5e-3);
     EXPECT_NEAR(f0.DELTA0, 2.032, 0.5e-3);
@@ -317,20 +320,29 @@ TEST(TestCharacteristics, FiveHundredAndMoreDegreesOfFreedom)
         EXPECT_NEAR(t.BETATG, test::f_power_mixture(t.FKRITG, 500, 500, t.DELTA0 * t.DELTA0), 1e-7);
         // The t-test with 499 degrees of freedom.
         EXPECT_NEAR(test::f_power_mixture(t.KTPOST * t.KTPOST, 1, 499, t.DELTA0 * t.DELTA0), 0.8, 1e-7);
-        EXPECT_EQ(t.M_TG, 500);
-        EXPECT_EQ(t.N_TT, 499);
-        EXPECT_EQ(t.N_PAPOST, 500);
     }
+    // The table prints f and f - 1 as they stand.
+    for (const int f : {500, 600, 1234}) {
+        const TestCharacteristics t = test_characteristics(f);
+        EXPECT_EQ(t.M_TG, f);
+        EXPECT_EQ(t.N_TT, f - 1);
+        EXPECT_EQ(t.N_PAPOST, f);
+    }
+    const Lines rows600 = table_rows(statkg_report(600));
+    EXPECT_EQ(rows600[1].substr(50, 11), "600     500");
+    EXPECT_EQ(rows600[2].substr(50, 11), "  1     599");
+    EXPECT_EQ(rows600[4].substr(50, 11), "  1     600");
     EXPECT_EQ(big.FKRITG, t500.FKRITG);
     EXPECT_EQ(big.KTPOST, t500.KTPOST);
 
+    // f = 1234 is wider than its three columns: asterisks.
     const Lines rows = table_rows(statkg_report(1234));
     EXPECT_EQ(rows[0], "Norm.Verb. (NV=TPRIO)  |  0.001   0.80    4.2       1     500      3.3");
     EXPECT_EQ(rows[1], "Globaltest (  TG    )  |  0.050  " + io::fmt_f(5, 2, big.BETATG) +
-                           "   17.3     500     500      1.2");
+                           "   17.3     ***     500      1.2");
     EXPECT_EQ(rows[2].substr(0, 25), "T-Test     (TT=TPOST)  | ");
-    EXPECT_EQ(rows[2].substr(53), "     499      3.3");
-    EXPECT_EQ(rows[4], "Parameter-Test (PAPOST)|  0.050   0.80    4.2       1     500      2.0");
+    EXPECT_EQ(rows[2].substr(53), "     ***      3.3");
+    EXPECT_EQ(rows[4], "Parameter-Test (PAPOST)|  0.050   0.80    4.2       1     ***      2.0");
 }
 
 // ---------------------------------------------------------------- GLOTST

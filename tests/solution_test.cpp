@@ -424,5 +424,31 @@ TEST(Hgenau, MeanAndLargestStandardDeviation)
     }
 }
 
+
+TEST(Ngloes, NegativeVarianceBeyondRoundingIsUndetermined)
+{
+    // A connected network: P1 levelled to the fixed P5, the loop P2-P3-P4
+    // (weights 1, 3, 7) levelled only among itself. Without the network
+    // check the loop's singular block is inverted anyway: its last pivot is
+    // a rounding residue below zero and its variances come out near -7.5e14,
+    // which must not pass as a rounding residue clamped to 0.
+    Network net(5, 2, 1);
+    net.pts.IPTYP[5] = 4;
+    for (int i = 1; i <= 4; ++i) net.pts.H0[static_cast<std::size_t>(i)] = i;
+    net.ne.NMAT(1, 1) += kP;  // the line P5 -> P1
+    net.level(2, 3, 1.0, 1.0);
+    net.level(3, 4, 1.0, 3.0);
+    net.level(4, 2, -2.001, 7.0);
+    net.solve();
+    const Solution q(net.ne);
+    EXPECT_NEAR(q.Q(1, 1), 1.0 / kP, 1e-15);
+    for (int i = 2; i <= 4; ++i) ASSERT_LT(q.Q(i, i), -1e10) << i;
+    EXPECT_EQ(net.rs.IERR, 3);
+    const std::string results = net.results();
+    EXPECT_EQ(results.substr(0, 29), "/ERR\n;nicht bestimmte Punkte\n");
+    for (const char* name : {"P2", "P3", "P4"}) EXPECT_NE(results.find(name), std::string::npos) << name;
+    EXPECT_EQ(results.find("P1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kamir

@@ -44,22 +44,6 @@ Unit unit_of(char letter)
     return Unit::Cubic;
 }
 
-// Letters of an approach in the order of the unknowns (M last).
-std::string letters_of(int IANSATZ)
-{
-    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
-    std::string s;
-    switch (family) {
-    case 1: s = "AB"; break;
-    case 2: s = "CDE"; break;
-    case 3: s = "ABCDE"; break;
-    case 4: s = "ABCDEFGHI"; break;
-    default: break;
-    }
-    if (IANSATZ >= 10) s += 'M';
-    return s;
-}
-
 struct Parameter {
     char letter = ' ';
     double x = 0.0, s = 0.0, PAPRIO = 0.0, PAPOST = 0.0;
@@ -133,6 +117,22 @@ void write_row(Channels& ch, const RunState& rs, const Parameter& p, bool value_
 }
 
 }  // namespace
+
+// Letters of an approach in the order of the unknowns (M last).
+std::string letters_of(int IANSATZ)
+{
+    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
+    std::string s;
+    switch (family) {
+    case 1: s = "AB"; break;
+    case 2: s = "CDE"; break;
+    case 3: s = "ABCDE"; break;
+    case 4: s = "ABCDEFGHI"; break;
+    default: break;
+    }
+    if (IANSATZ >= 10) s += 'M';
+    return s;
+}
 
 void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
 {

@@ -1,9 +1,11 @@
 #include "adjust/solution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "adjust/determination.h"
 #include "adjust/invgj.h"
 #include "adjust/toolkit.h"
 #include "io/fields.h"
@@ -29,26 +31,57 @@ void border_datum(NormalEquations& ne, const PointTable& pts, int nhunb, int u)
     ne.NVEK[static_cast<std::size_t>(u)] = 0.0;
 }
 
-// Counts the heights whose diagonal is (nearly) zero and reports each.
-int check_determination(Channels& ch, const RunState& rs, const PointTable& pts,
-                        const NormalEquations& ne, int nhunb)
+// Names one undetermined height (report, console or results file);
+// `first` opens the results-file section.
+void report_undetermined(Channels& ch, const RunState& rs, const PointTable& pts, int i, bool first)
+{
+    const std::string name = io::fit(pts.NAMEH[static_cast<std::size_t>(i)], 11);
+    const std::string record = " PUNKT " + name + " VERMUTLICH NICHT BESTIMMT";
+    ch.report.put(record);
+    if (rs.IKONS == 1) {
+        ch.con.say(record);
+    } else if (rs.IHTB == 1) {
+        if (first) {
+            ch.results.put("/ERR");
+            ch.results.put(";nicht bestimmte Punkte");
+        }
+        ch.results.put(name);
+    }
+}
+
+bool is_unreached(const std::vector<bool>& unreached, int i)
+{
+    return static_cast<std::size_t>(i) < unreached.size() && unreached[static_cast<std::size_t>(i)];
+}
+
+// Counts the heights whose diagonal is (nearly) zero or that no datum
+// reaches, and reports each.
+int check_determination(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
+                        int nhunb, const std::vector<bool>& unreached)
 {
     int undetermined = 0;
     for (int i = 1; i <= nhunb; ++i) {
-        if (ne.NMAT(i, i) >= kUndetermined) continue;
+        if (ne.NMAT(i, i) >= kUndetermined && !is_unreached(unreached, i)) continue;
         ++undetermined;
-        const std::string name = io::fit(pts.NAMEH[static_cast<std::size_t>(i)], 11);
-        const std::string record = " PUNKT " + name + " VERMUTLICH NICHT BESTIMMT";
-        ch.report.put(record);
-        if (rs.IKONS == 1) {
-            ch.con.say(record);
-        } else if (rs.IHTB == 1) {
-            if (undetermined == 1) {
-                ch.results.put("/ERR");
-                ch.results.put(";nicht bestimmte Punkte");
-            }
-            ch.results.put(name);
-        }
+        report_undetermined(ch, rs, pts, i, undetermined == 1);
+    }
+    return undetermined;
+}
+
+// After the inversion: a height whose variance is not finite, or negative
+// beyond the rounding of the largest cofactor, is not determined either.
+int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
+                    int nhunb)
+{
+    double qmax = 0.0;
+    for (int i = 1; i <= nhunb; ++i)
+        if (std::isfinite(ne.NMAT(i, i))) qmax = std::max(qmax, std::fabs(ne.NMAT(i, i)));
+    int undetermined = 0;
+    for (int i = 1; i <= nhunb; ++i) {
+        const double qii = ne.NMAT(i, i);
+        if (std::isfinite(qii) && qii >= -kNegativeCofactor * qmax) continue;
+        ++undetermined;
+        report_undetermined(ch, rs, pts, i, undetermined == 1);
     }
     return undetermined;
 }
@@ -65,7 +98,8 @@ void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int np
 
 }  // namespace
 
-void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne)
+void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
+            const std::vector<bool>& unreached)
 {
     const ParameterCard& card = rs.card;
     const bool free_network = rs.cls.INETZ == 1;
@@ -81,9 +115,11 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
     rs.st.NPAR = npar;
 
     if (free_network && u >= 1) border_datum(ne, pts, nhunb, u);
-    rs.IERR += check_determination(ch, rs, pts, ne, nhunb);
+    const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);
+    rs.IERR += reported;
     if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
     INVGJ(ne.NMAT.view(), u, ne.INVIDX, ch.report);
+    if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, ne, nhunb);
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
 }
 

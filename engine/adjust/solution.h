@@ -17,8 +17,12 @@
 namespace kamir {
 
 // Datum border, determination check, inversion, unknowns. Sets NHUNB, NDEF
-// and NPAR in rs.st and adds the number of undetermined points to rs.IERR.
-void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne);
+// and NPAR in rs.st and adds the number of undetermined points to rs.IERR:
+// heights with a zero diagonal, those marked in `unreached` (the network
+// check) and, when none of these, those the inverse gives a negative
+// variance beyond rounding.
+void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
+            const std::vector<bool>& unreached = {});
 
 // Mean and largest standard deviation of the adjusted heights (MPFPRIO,
 // SP, MPFPOST, SPPOST) from the cofactors and rs.st.SIGPOST.

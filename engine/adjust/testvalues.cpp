@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "adjust/distributions.h"
@@ -38,9 +39,10 @@ TestCharacteristics test_characteristics(int f)
 
     const int Mg = std::min(f, kInfinity);
     const bool coupled = Mg < kInfinity;
-    t.M_TG = coupled ? f : Mg;
-    t.N_TT = coupled ? f - 1 : Mg - 1;
-    t.N_PAPOST = coupled ? f : Mg;
+    // The table shows f itself; the values above use at most 500.
+    t.M_TG = f;
+    t.N_TT = f - 1;
+    t.N_PAPOST = f;
 
     t.KPAPRIO = root_of_quantile(1.0 - ALFAP, 1, kInfinity);
     if (Mg > 0) {
@@ -61,7 +63,11 @@ TestCharacteristics test_characteristics(int f)
                 t.FKRITG = F;
             }
         }
-        t.KPAPOST = root_of_quantile(1.0 - ALFAP, 1, Mg);
+        // F(1, 1) is the square of Cauchy's t: sqrt(F(1 - a; 1, 1)) =
+        // tan(pi (1 - a) / 2), 12.71 for a = 0.05, where the quantile
+        // search gives nothing.
+        t.KPAPOST = Mg == 1 ? std::tan(std::numbers::pi * (1.0 - ALFAP) / 2.0)
+                            : root_of_quantile(1.0 - ALFAP, 1, Mg);
     }
     if (Mg > 2) {
         // The t-test estimates s0 without the tested observation: f - 1.

@@ -23,8 +23,8 @@ struct TestCharacteristics {
     double KPAPOST = 0.0;  // parameter test, a posteriori
     double ALFATG = 0.0, ALFATT = 0.0;
     double BETATG = 0.0;  // power of the global test against lambda0
-    // Degrees of freedom as printed in the table: f as it stands below
-    // 500, the degrees actually used from 500 on.
+    // Degrees of freedom as printed in the table: f and f - 1 as they
+    // stand, also where the computation caps them at 500.
     int M_TG = 0, N_TT = 0, N_PAPOST = 0;
 };
 

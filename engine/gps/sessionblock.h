@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "io/textfile.h"
 #include "run/report.h"
@@ -25,6 +26,8 @@ struct SessionBlock {
     std::string file;      // covariance-matrix file name, 256-character field
     std::string control;   // control file and line of the header, for messages
     long line = 0;
+    std::string cov_path;            // model 0: the covariance-matrix file
+    std::vector<long> cov_lines;     // and the line of its row K at [K - 1]
 };
 
 // Reads the header line of session s.

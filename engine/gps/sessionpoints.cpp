@@ -99,6 +99,7 @@ RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, Sessions
             gps.name(b.s, J) = p.name;
             gps.height(b.s, J) = p.h;
             out.lines.push_back(p.line);
+            out.records.push_back(K);
             if (!reference && !set_point_cofactor(b, Q, J, sigma)) stop_zero_sigma(ch, b, p.name, p.line);
             out.S += sigma * sigma;
         } else {

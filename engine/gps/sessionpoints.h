@@ -19,6 +19,7 @@ struct RetainedPoints {
     bool refstruck = false;     // the reference record was struck
     double S = 0.0;             // sum of squared sigmas of the used records
     std::vector<long> lines;    // control-file line of retained point j at [j - 1]
+    std::vector<int> records;   // its record number K at [j - 1]
 };
 
 // The heading of the observation list (and the console lines of the model).

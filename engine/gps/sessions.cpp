@@ -9,6 +9,7 @@
 #include "gps/sessionblock.h"
 #include "gps/sessionpage.h"
 #include "gps/sessionpoints.h"
+#include "gps/covariancecheck.h"
 #include "gps/sessionstop.h"
 #include "gps/stochastic.h"
 #include "io/fields.h"
@@ -95,6 +96,7 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     GPSAMA(ch, rs, s, b.ISTOCH, pts, gps, ses, kept.lines);
     if (!kept.refstruck) mean_accuracy(ch.report, gps.SIGSES[at(s)]);
 
+    if (b.ISTOCH == kFullMatrix) check_covariance(ch, b, gps, Q, ndh, kept.records);
     weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
     ch.progress("        Berechnung des Session-Normalgleichungsanteils");
     SESSNG(s, rs.card.IANSATZ, gps.IANZ, rs.card.IHOEH, rs.cls.INETZ, rs.cls.NHIER, ses.ASES.view(), Q,

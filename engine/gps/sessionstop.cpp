@@ -1,6 +1,7 @@
 #include "gps/sessionstop.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "input/stopmessage.h"
@@ -18,19 +19,27 @@ const char* const kAbort = " >> PROGRAMM-ABBRUCH <<";
 
 std::string session_label(const SessionBlock& b) { return " GPS-SESSION " + fmt_i(4, b.s); }
 
-std::string where(const SessionBlock& b, long line)
+std::string where_in(const SessionBlock& b, const std::string& file, long line)
 {
-    return "GPS-Session " + std::to_string(b.s) + ", Datei " + b.control + ", Zeile " + std::to_string(line);
+    return "GPS-Session " + std::to_string(b.s) + ", Datei " + file + ", Zeile " + std::to_string(line);
 }
 
-// Rejected input: report and screen, with the record's origin.
+std::string where(const SessionBlock& b, long line) { return where_in(b, b.control, line); }
+
+// Rejected input: report and screen, with the record's origin in `file`.
+[[noreturn]] void stop_rejected_in(Channels& ch, const SessionBlock& b, const std::string& file, long line,
+                                   std::vector<std::string> lines, const std::string& reason)
+{
+    lines.push_back(record_origin(file, line));
+    lines.push_back(kAbort);
+    write_stop_message(ch, lines, StopScreen::Always);
+    stop_run(reason + " (" + where_in(b, file, line) + ")");
+}
+
 [[noreturn]] void stop_rejected(Channels& ch, const SessionBlock& b, long line, std::vector<std::string> lines,
                                 const std::string& reason)
 {
-    lines.push_back(record_origin(b.control, line));
-    lines.push_back(kAbort);
-    write_stop_message(ch, lines, StopScreen::Always);
-    stop_run(reason + " (" + where(b, line) + ")");
+    stop_rejected_in(ch, b, b.control, line, std::move(lines), reason);
 }
 
 [[noreturn]] void stop_limit(Channels& ch, const SessionBlock& b, int NB)
@@ -80,6 +89,18 @@ void stop_zero_sigma(Channels& ch, const SessionBlock& b, const std::string& nam
     stop_rejected(ch, b, line,
                   {session_label(b) + ": PUNKT " + name + " MIT SIGMA = 0, UNZULAESSIG !"},
                   "GPS-Session " + std::to_string(b.s) + ": Punkt \"" + name + "\" mit Standardabweichung 0");
+}
+
+void stop_covariance(Channels& ch, const SessionBlock& b, const std::string& name, long line,
+                     CovarianceFault fault)
+{
+    const bool zero = fault == CovarianceFault::ZeroVariance;
+    const std::string head = session_label(b) + ": PUNKT " + name;
+    stop_rejected_in(ch, b, b.cov_path, line,
+                     {zero ? head + " MIT VARIANZ = 0 IN DER KOVARIANZMATRIX, UNZULAESSIG !"
+                           : head + ": KOVARIANZMATRIX NICHT POSITIV DEFINIT, UNZULAESSIG !"},
+                     "GPS-Session " + std::to_string(b.s) + ": Punkt \"" + name + "\" " +
+                         (zero ? "mit Varianz 0 in der Kovarianzmatrix" : "- Kovarianzmatrix nicht positiv definit"));
 }
 
 void stop_missing_covariance(Channels& ch, const SessionBlock& b, const std::string& name, bool unreadable)

@@ -24,6 +24,13 @@ void check_session_header(Channels& ch, const SessionBlock& b, int NB);
 [[noreturn]] void stop_missing_covariance(Channels& ch, const SessionBlock& b, const std::string& name,
                                           bool unreadable);
 
+enum class CovarianceFault { ZeroVariance, NotPositiveDefinite };
+
+// A model-0 covariance matrix that gives no weights: the point whose
+// difference shows the fault and the line of its row in the file.
+[[noreturn]] void stop_covariance(Channels& ch, const SessionBlock& b, const std::string& name, long line,
+                                  CovarianceFault fault);
+
 // A cofactor that gives a finite, positive weight.
 bool usable_cofactor(double q);
 

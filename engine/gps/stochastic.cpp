@@ -23,13 +23,15 @@ void put10(Report& rep, std::string_view text) { rep.put(Rec(blanks(10)) << text
 
 // Reads c and the IANZ x IANZ matrix row by row: each row starts on a
 // new line and ignores what stands after its last value.
-void read_covariance(TextFile& f, const SessionBlock& b, double GLOBFAK, MatView Q)
+void read_covariance(TextFile& f, SessionBlock& b, double GLOBFAK, MatView Q)
 {
     const std::string what = "Kovarianzmatrix der GPS-Session " + std::to_string(b.s);
     double c = 0.0;
     ListRead(f, what).real(c, "MASSSTAB C");
     const int n = b.IANZ;
+    b.cov_lines.clear();
     for (int j = 1; j <= n; ++j) {
+        b.cov_lines.push_back(f.line_number() + 1);
         ListRead row(f, what);
         for (int i = 1; i <= n; ++i) {
             double v = 0.0;
@@ -42,7 +44,7 @@ void read_covariance(TextFile& f, const SessionBlock& b, double GLOBFAK, MatView
         for (int i = 1; i <= n; ++i) Q(i, j) *= scale;
 }
 
-void full_matrix(Channels& ch, const std::string& control_name, double GLOBFAK, const SessionBlock& b,
+void full_matrix(Channels& ch, const std::string& control_name, double GLOBFAK, SessionBlock& b,
                  MatView Q)
 {
     Report& rep = ch.report;
@@ -60,6 +62,7 @@ void full_matrix(Channels& ch, const std::string& control_name, double GLOBFAK, 
     ch.progress("        Einlesen der vollbesetzten Kovarianzmatrix");
     TextFile f;
     if (!f.open(path)) stop_missing_covariance(ch, b, name, true);
+    b.cov_path = path;
     read_covariance(f, b, GLOBFAK, Q);
 }
 
@@ -73,7 +76,7 @@ std::string covariance_path(const std::string& control_name, const std::string& 
     return (folder / std::filesystem::path(name)).string();
 }
 
-void stochastic_model(Channels& ch, const std::string& control_name, double GLOBFAK, const SessionBlock& b,
+void stochastic_model(Channels& ch, const std::string& control_name, double GLOBFAK, SessionBlock& b,
                       MatView Q)
 {
     Report& rep = ch.report;

@@ -26,7 +26,7 @@ std::string covariance_path(const std::string& control_name, const std::string& 
 // The model's text lines in the report; for model 0 also the covariance
 // matrix, read from its file and scaled into Q. Stops when the file is
 // missing.
-void stochastic_model(Channels& ch, const std::string& control_name, double GLOBFAK, const SessionBlock& b,
+void stochastic_model(Channels& ch, const std::string& control_name, double GLOBFAK, SessionBlock& b,
                       MatView Q);
 
 // Sigma of the height difference of the record at position J (not the

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "adjust/determination.h"
 #include "adjust/globaltest.h"
 #include "adjust/relative.h"
 #include "adjust/solution.h"
@@ -89,7 +90,8 @@ public:
         }
 
         ch_.progress("... INVERSION UND BERECHNUNG DER UNBEKANNTEN");
-        NGLOES(ch_, rs_, w_.pts, w_.ne);
+        const std::vector<bool> unreached = check_network_determination(ch_, rs_, w_.pts, w_.niv, w_.gps);
+        NGLOES(ch_, rs_, w_.pts, w_.ne, unreached);
         if (rs_.IERR > 0)
             throw RunStop(KAMIR_UNDETERMINED,
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
