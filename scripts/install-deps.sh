@@ -14,6 +14,10 @@ packages=(
 if [ "${1:-}" = "--screenshot" ]; then
   packages+=(xvfb xauth imagemagick)
 fi
+# With --picture what renders the README's network picture (docs/).
+if [ "${1:-}" = "--picture" ]; then
+  packages+=(librsvg2-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
