@@ -223,9 +223,11 @@ void draw_legend(SvgWriter& svg, const NetPicture& pic, const MapFrame& f, doubl
     segment(svg, kMapX + 3.2, y - 1.8, kMapX + 6.8, y + 1.8, stroke(kRejectColour, 0.6));
     segment(svg, kMapX + 3.2, y + 1.8, kMapX + 6.8, y - 1.8, stroke(kRejectColour, 0.6));
     legend_row(svg, y, "verworfene Beobachtung (gestrichelt, Kreuz in der Mitte)");
-    y += 5.0;
-    segment(svg, kMapX, y, kMapX + 10.0, y, stroke(kSessionColour, 0.3, "1.5 1"));
-    legend_row(svg, y, "GPS-Session, vom Referenzpunkt aus");
+    if (!pic.sessions.empty()) {
+        y += 5.0;
+        segment(svg, kMapX, y, kMapX + 10.0, y, stroke(kSessionColour, 0.3, "1.5 1"));
+        legend_row(svg, y, "GPS-Session, vom Referenzpunkt aus");
+    }
     y += 7.0;
     svg.element("circle", {{"cx", mm(kMapX + 5.0)}, {"cy", mm(y)}, {"r", mm(kMaxCircle)}, {"fill", "#2b6cb0"},
                            {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"}, {"stroke-width", mm(0.2)}});
