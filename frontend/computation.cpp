@@ -30,6 +30,8 @@ QString absoluteName(const QString& name)
     return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
 }
 
+const char* const kFinished = "Berechnungen abgeschlossen.";
+
 QString message(const char* text)
 {
     return QString::fromUtf8(text);
@@ -45,10 +47,12 @@ QString judgeRun(const QString& output, std::optional<int> status)
         return message("Fehler beim Zugriff auf die Ausgabedatei.");
     if (report.size() < 1 || (status && *status != KAMIR_FINISHED))
         return message("Bei der Berechnung ist ein Fehler aufgetreten.");
-    return message("Berechnungen abgeschlossen.");
+    return message(kFinished);
 }
 
 } // namespace
+
+bool computationFinished(const QString& runMessage) { return runMessage == message(kFinished); }
 
 QString runComputation(const FileNames& typed, const QString& engineFolder)
 {

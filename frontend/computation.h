@@ -10,3 +10,6 @@
 // the user. The engine library is loaded from engineFolder. Afterwards the
 // current directory is the control file's folder.
 QString runComputation(const FileNames& typed, const QString& engineFolder);
+
+// True for the message of a finished computation.
+bool computationFinished(const QString& runMessage);

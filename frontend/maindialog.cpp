@@ -6,6 +6,7 @@
 #include "dialogunits.h"
 #include "editorlauncher.h"
 #include "editorsetting.h"
+#include "netpicture.h"
 #include "optionsdialog.h"
 #include "systemmenu.h"
 #include "ui_maindialog.h"
@@ -53,6 +54,8 @@ MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places,
     connect(ui_->optionsButton, &QPushButton::clicked, this, &MainDialog::openOptions);
     connect(ui_->computeButton, &QPushButton::clicked, this, &MainDialog::compute);
     connect(ui_->endButton, &QPushButton::clicked, this, &MainDialog::end);
+    connect(ui_->pictureButton, &QPushButton::clicked, this,
+            [this] { openNetworkPicture(services_, this, picturePath_); });
 
     // Where there is no system menu to extend, the About box is reached
     // through the dialog's context menu and F1.
@@ -106,7 +109,12 @@ void MainDialog::edit(const FileRow& row)
 
 void MainDialog::compute()
 {
-    services_.messages->show(this, runComputation(names(), places_.engineFolder));
+    ui_->pictureButton->setEnabled(false);
+    const QDateTime start = QDateTime::currentDateTime();
+    picturePath_ = networkPicturePath(ui_->outputName->text());
+    const QString result = runComputation(names(), places_.engineFolder);
+    ui_->pictureButton->setEnabled(computationFinished(result) && pictureOfThisRun(picturePath_, start));
+    services_.messages->show(this, result);
 }
 
 void MainDialog::openOptions()

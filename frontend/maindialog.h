@@ -1,5 +1,5 @@
 // The main dialog: the three file names with their browse and edit
-// buttons, "Optionen...", "Berechnen" and "Ende".
+// buttons, "Netzbild", "Optionen...", "Berechnen" and "Ende".
 #pragma once
 
 #include "argumenttext.h"
@@ -49,5 +49,6 @@ private:
     std::unique_ptr<Ui::MainDialog> ui_;
     std::vector<FileRow> rows_;
     QString editorPath_;
+    QString picturePath_;  // the network picture of the last computation
     bool systemMenuExtended_ = false;
 };

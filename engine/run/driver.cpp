@@ -16,6 +16,7 @@
 #include "reports/export.h"
 #include "reports/heights.h"
 #include "reports/levellingreport.h"
+#include "reports/netpicture.h"
 #include "reports/network.h"
 #include "run/argtext.h"
 #include "run/banner.h"
@@ -118,6 +119,7 @@ public:
         ch_.progress("      E N D E   DER   BERECHNUNGEN        ");
         ch_.progress("------------------------------------------");
         if (rs_.cls.NDAT > 0) DEFEXP(ch_, rs_, w_.pts, w_.ne);
+        NETZBILD(ch_, rs_, w_);
     }
 
     // Step 12: the coordinate file and the integration area.

@@ -1,0 +1,77 @@
+#include "reports/geojson.h"
+
+#include "reports/svgwriter.h"
+
+namespace kamir {
+
+namespace {
+
+// A JSON string of the text as UTF-8 (no control characters remain).
+std::string json_string(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : utf8_text(text)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string member(const std::string& name, const std::string& value) { return json_string(name) + ": " + value; }
+
+std::string number_or_null(bool present, double x, int decimals)
+{
+    return present ? fixed_number(x, decimals) : "null";
+}
+
+std::string position(const PicturePoint& p)
+{
+    return "[" + fixed_number(p.east, 4) + ", " + fixed_number(p.north, 4) + "]";
+}
+
+std::string feature(const std::string& geometry, const std::string& properties)
+{
+    return "    {\"type\": \"Feature\", \"geometry\": " + geometry + ",\n     \"properties\": {" + properties + "}}";
+}
+
+std::string point_feature(const PicturePoint& p)
+{
+    const std::string props = member("name", json_string(p.name)) + ", " + member("kind", "\"point\"") + ", " +
+                              member("class", json_string(point_class_name(p.IPTYP))) + ", " +
+                              member("height", fixed_number(p.height, 5)) + ", " +
+                              member("sd_height", fixed_number(p.sd, 5));
+    return feature("{\"type\": \"Point\", \"coordinates\": " + position(p) + "}", props);
+}
+
+std::string line_feature(const NetPicture& pic, const PictureLine& l)
+{
+    const PicturePoint& a = pic.points[static_cast<std::size_t>(l.from)];
+    const PicturePoint& b = pic.points[static_cast<std::size_t>(l.to)];
+    const bool tests = l.controlled && !pic.planning;
+    const std::string props =
+        member("nr", std::to_string(l.nr)) + ", " + member("kind", "\"levelling\"") + ", " +
+        member("from", json_string(a.name)) + ", " + member("to", json_string(b.name)) + ", " +
+        member("residual", number_or_null(!pic.planning, l.residual, 5)) + ", " +
+        member("redundancy", fixed_number(l.r, 4)) + ", " + member("tprio", number_or_null(tests, l.TPRIO, 3)) +
+        ", " + member("tpost", number_or_null(tests, l.TPOST, 3)) + ", " +
+        member("boundary_value", number_or_null(l.controlled && pic.planning, l.GRZW, 5)) + ", " +
+        member("rejected", l.rejected ? "true" : "false");
+    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(a) + ", " + position(b) + "]}", props);
+}
+
+}  // namespace
+
+std::string picture_geojson(const NetPicture& pic)
+{
+    std::string out = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n \"features\": [\n";
+    bool first = true;
+    const auto add = [&](const std::string& f) {
+        out += (first ? "" : ",\n") + f;
+        first = false;
+    };
+    for (const PicturePoint& p : pic.points) add(point_feature(p));
+    for (const PictureLine& l : pic.lines) add(line_feature(pic, l));
+    return out + "\n ]}\n";
+}
+
+}  // namespace kamir

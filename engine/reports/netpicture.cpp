@@ -1,0 +1,180 @@
+#include "reports/netpicture.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "adjust/solution.h"
+#include "input/coordinates.h"
+#include "io/fields.h"
+#include "io/records.h"
+#include "reports/geojson.h"
+#include "reports/netsvg.h"
+#include "reports/observationtests.h"
+#include "run/argtext.h"
+#include "run/files.h"
+#include "run/stop.h"
+
+namespace kamir {
+
+namespace {
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// Point-table position of a name, 0 when it is not there.
+int point_index(const std::string& name, const PointTable& pts, int IHOEH)
+{
+    const std::string wanted = io::fit(name, 11);
+    for (int k = 1; k <= IHOEH; ++k)
+        if (pts.NAMEH[static_cast<std::size_t>(k)] == wanted) return k;
+    return 0;
+}
+
+// Name of point j of session s (the last retained point is the reference).
+const std::string& session_name(const Sessions& gps, int s, int j)
+{
+    return gps.GPSNAM[static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(gps.ns)];
+}
+
+// Coordinate record of every point (the last of its name wins), 0 for none.
+std::vector<int> coordinate_records(const PointTable& pts, int IHOEH, const CoordinateList& koo, int NKOO)
+{
+    std::vector<int> rec(static_cast<std::size_t>(IHOEH) + 1, 0);
+    for (int i = 1; i <= IHOEH; ++i)
+        for (int j = 1; j <= NKOO; ++j)
+            if (koo.name[static_cast<std::size_t>(j)] == pts.NAMEH[static_cast<std::size_t>(i)])
+                rec[static_cast<std::size_t>(i)] = j;
+    return rec;
+}
+
+// Writes the whole text; false when the file cannot be created or written.
+bool write_file(const std::string& path, const std::string& text)
+{
+    std::FILE* fp = std::fopen(path.c_str(), "wb");
+    if (!fp) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return std::fclose(fp) == 0 && written;
+}
+
+// The one place that decides whether an output name may be written: never
+// over an input file of the run.
+bool may_write(const std::string& path, const RunState& rs) { return !overwrites_input(path, rs); }
+
+void write_output(Channels& ch, const RunState& rs, const std::string& path, const std::string& text)
+{
+    std::string reason;
+    if (!may_write(path, rs))
+        reason = "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei";
+    else if (!write_file(path, text))
+        reason = "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden";
+    if (reason.empty()) return;
+    ch.con.say(" " + reason);
+    throw RunStop(KAMIR_FILE_ERROR, reason);
+}
+
+// Reads the coordinate file for the picture alone, without a word on the
+// screen or in the report; an unreadable or damaged file gives none.
+int read_picture_coordinates(const std::string& path, Console& con, CoordinateList& koo)
+{
+    Channels ch(con);  // console_mode stays off: no progress lines
+    if (!ch.coords.open(path)) return 0;
+    long lines = 0;
+    std::string line;
+    while (ch.coords.next(line)) ++lines;
+    WorkArrays room;
+    if (!allocate_group_b(room, static_cast<std::int64_t>(lines) + 1, memory_limit_bytes())) return 0;
+    koo = std::move(room.koo);
+    try {
+        return KOOLES(ch, koo);
+    } catch (const io::InputError&) {
+        return 0;
+    } catch (const RunStop&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+const char* point_class_name(int IPTYP)
+{
+    switch (IPTYP) {
+    case 1: return "Datumspunkt";
+    case 2: return "Stochastischer Anschlusspunkt";
+    case 4: return "Hierarchischer Anschlusspunkt";
+    default: return "Neupunkt";
+    }
+}
+
+NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
+                          const NormalEquations& ne, const CoordinateList& koo, int NKOO)
+{
+    const int ihoeh = rs.card.IHOEH;
+    const TestGlobals g = test_globals(rs);
+    const Solution sol(ne);
+    NetPicture pic;
+    pic.planning = g.planning;
+    pic.free_network = rs.cls.INETZ == 1;
+
+    // Picture position of every point of the point table, -1 without coordinates.
+    const std::vector<int> rec = coordinate_records(pts, ihoeh, koo, NKOO);
+    std::vector<int> at(static_cast<std::size_t>(ihoeh) + 1, -1);
+    for (int i = 1; i <= ihoeh; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (rec[u] == 0) continue;
+        const auto j = static_cast<std::size_t>(rec[u]);
+        const double qii = i <= rs.st.NHUNB ? sol.Q(i, i) : 0.0;
+        at[u] = static_cast<int>(pic.points.size());
+        pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.H0[u],
+                              g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
+    }
+    const auto picture_index = [&](const std::string& name) {
+        return at[static_cast<std::size_t>(point_index(name, pts, ihoeh))];
+    };
+
+    for (int k = 1; k <= rs.card.INIV; ++k) {
+        const auto q = static_cast<std::size_t>(k);
+        const int a = point_index(niv.VON[q], pts, ihoeh);
+        const int b = point_index(niv.NACH[q], pts, ihoeh);
+        if (a == 0 || b == 0) continue;
+        const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - niv.DH[q];
+        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.st.NHUNB));
+        const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
+        if (from < 0 || to < 0) continue;
+        pic.lines.push_back({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
+    }
+
+    const int nsessions = rs.card.IGPSTY == 0 ? rs.card.ISESS : 0;
+    for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
+        const int n = gps.IANZ[static_cast<std::size_t>(s)];
+        if (n < 2) continue;
+        PictureSession ps{s, picture_index(session_name(gps, s, n)), {}};
+        if (ps.reference < 0) continue;
+        for (int j = 1; j < n; ++j)
+            if (const int p = picture_index(session_name(gps, s, j)); p >= 0) ps.others.push_back(p);
+        pic.sessions.push_back(ps);
+    }
+    return pic;
+}
+
+void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w)
+{
+    int nkoo = rs.area.NKOO;
+    const std::string coord_name = trim_name(rs.coord_name);
+    if (rs.cap.NKMAX == 0) {
+        if (coord_name.empty()) return;
+        nkoo = read_picture_coordinates(coord_name, ch.con, w.koo);
+    }
+    if (nkoo <= 0) return;
+    NetPicture pic = gather_picture(rs, w.pts, w.niv, w.gps, w.ne, w.koo, nkoo);
+    if (pic.points.size() < 2) return;
+    pic.title = trimmed(ch.report.frame.PROJEKT);
+
+    const std::string report = trim_name(rs.report_name);
+    write_output(ch, rs, report + ".svg", picture_svg(pic));
+    write_output(ch, rs, report + ".geojson", picture_geojson(pic));
+}
+
+}  // namespace kamir

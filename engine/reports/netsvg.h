@@ -1,0 +1,22 @@
+// The network picture as SVG on an A4 page: points at their coordinates,
+// levelling lines coloured by redundancy number, rejected observations,
+// GPS sessions, standard deviations as circles, scale bar, north arrow and
+// legend.
+#pragma once
+
+#include <string>
+
+#include "reports/netpicture.h"
+
+namespace kamir {
+
+// Smallest of 1, 2, 5 times a power of ten that is at least x (x > 0).
+double nice_ceil(double x);
+
+// Colour class of a redundancy number: 0 below 0.1, 1 below 0.3, 2 below
+// 0.5, 3 from 0.5 on.
+int redundancy_class(double r);
+
+std::string picture_svg(const NetPicture& pic);
+
+}  // namespace kamir
