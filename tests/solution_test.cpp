@@ -261,9 +261,9 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
     net.triangle(kP);
     net.solve();
-    EXPECT_EQ(net.rs.st.NHUNB, 3);
-    EXPECT_EQ(net.rs.st.NDEF, 1);
-    EXPECT_EQ(net.rs.st.NPAR, 0);
+    EXPECT_EQ(net.rs.unk.heights, 3);
+    EXPECT_EQ(net.rs.unk.datum, 1);
+    EXPECT_EQ(net.rs.unk.params, 0);
     EXPECT_EQ(net.rs.IERR, 0);
 
     const Solution sol(net.ne);
@@ -306,8 +306,8 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.triangle(kP);
         net.ne.NMAT(3, 3) = 0.0;  // the fixed point carries no unknown
         net.solve();
-        EXPECT_EQ(net.rs.st.NHUNB, 2);
-        EXPECT_EQ(net.rs.st.NDEF, 0);
+        EXPECT_EQ(net.rs.unk.heights, 2);
+        EXPECT_EQ(net.rs.unk.datum, 0);
         const Solution sol(net.ne);
         expect_cofactors(sol, 1, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
@@ -345,7 +345,7 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
         for (int j = 1; j <= 14; ++j)
             for (int i = 1; i <= 14; ++i) net.ne.NBLOCK(i, j) = 9.0;
         net.solve();
-        EXPECT_EQ(net.rs.st.NPAR, c.npar);
+        EXPECT_EQ(net.rs.unk.params, c.npar);
         const int u = 3 + c.npar + 1;
         const Solution sol(net.ne);
         EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;

@@ -6,6 +6,7 @@
 
 #include "adjust/invgj.h"
 #include "adjust/toolkit.h"
+#include "adjust/unknowns.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -68,19 +69,16 @@ void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int np
 void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne)
 {
     const ParameterCard& card = rs.card;
-    const bool free_network = rs.cls.INETZ == 1;
-    const int nhunb = free_network ? card.IHOEH : card.IHOEH - rs.cls.NHIER;
-    const int npar = card.ISESS > 0 ? NPARAM(card.IANSATZ) : 0;
-    const int ndef = free_network ? 1 : 0;
-    const int u = nhunb + npar + ndef;
+    const Unknowns unk = unknowns_of(card, rs.cls);
+    const int nhunb = unk.heights;
+    const int npar = unk.params;
+    const int u = unk.total();
     if (nhunb < 0 || u > ne.NMAT.rows())
         throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
                                 std::to_string(ne.NMAT.rows()));
-    rs.st.NHUNB = nhunb;
-    rs.st.NDEF = ndef;
-    rs.st.NPAR = npar;
+    rs.unk = unk;
 
-    if (free_network && u >= 1) border_datum(ne, pts, nhunb, u);
+    if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     rs.IERR += check_determination(ch, rs, pts, ne, nhunb);
     if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
     INVGJ(ne.NMAT.view(), u, ne.INVIDX, ch.report);
@@ -92,13 +90,13 @@ void HGENAU(RunState& rs, const NormalEquations& ne)
     Statistics& st = rs.st;
     double qmax = ne.NMAT(1, 1);
     double trace = 0.0;
-    for (int i = 1; i <= st.NHUNB; ++i) {
+    for (int i = 1; i <= rs.unk.heights; ++i) {
         const double qii = ne.NMAT(i, i);
         trace += qii;
         if (qii > qmax) qmax = qii;
     }
     // At least 1 for every network of two points; guarded for a single one.
-    const int points = rs.card.IHOEH - st.NDEF;
+    const int points = rs.card.IHOEH - rs.unk.datum;
     const double m = points > 0 ? trace / points : 0.0;
     st.MPFPRIO = Statistics::SIGMA0 * std::sqrt(m);
     st.MPFPOST = st.SIGPOST * std::sqrt(m);

@@ -137,7 +137,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     SessionSize n;
     // The input stops every session with fewer than two points.
     n.ndh = std::max(0, gps.IANZ[at(s)] - 1);
-    n.nhunb = rs.st.NHUNB;
+    n.nhunb = rs.unk.heights;
     n.npar = NPARAM(rs.card.IANSATZ);
     SessionResult res;
 

@@ -113,7 +113,7 @@ void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& 
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
     const Solution sol(ne);
-    const int nhunb = rs.st.NHUNB;
+    const int nhunb = rs.unk.heights;
 
     KOPFZ(ch.report);
     if (results_on) write_results_head(ch.results, rs.card.NIVTST, g.planning);
