@@ -266,7 +266,7 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     EXPECT_EQ(net.rs.unk.params, 0);
     EXPECT_EQ(net.rs.IERR, 0);
 
-    const Solution sol(net.ne);
+    const DenseSolution sol(net.ne);
     // Corrections fall by 2 mm per leg and sum to zero; multiplier zero.
     EXPECT_NEAR(sol.x(1), 0.002, 1e-15);
     EXPECT_NEAR(sol.x(2), 0.0, 1e-15);
@@ -294,7 +294,7 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.pts.IPTYP[1] = 1;
         net.triangle(kP);
         net.solve();
-        const Solution sol(net.ne);
+        const DenseSolution sol(net.ne);
         EXPECT_NEAR(sol.Q(1, 1), 0.0, 1e-15);
         expect_cofactors(sol, 2, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.0, 1e-15);
@@ -308,7 +308,7 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.solve();
         EXPECT_EQ(net.rs.unk.heights, 2);
         EXPECT_EQ(net.rs.unk.datum, 0);
-        const Solution sol(net.ne);
+        const DenseSolution sol(net.ne);
         expect_cofactors(sol, 1, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
         EXPECT_NEAR(sol.x(2), 0.002, 1e-15);
@@ -347,7 +347,7 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
         net.solve();
         EXPECT_EQ(net.rs.unk.params, c.npar);
         const int u = 3 + c.npar + 1;
-        const Solution sol(net.ne);
+        const DenseSolution sol(net.ne);
         EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;
         if (!c.nblock_inverted) {
             EXPECT_EQ(net.ne.NBLOCK(1, 1), 9.0);
@@ -391,7 +391,7 @@ TEST(Ngloes, PointInNoObservationIsReportedAsUndetermined)
             EXPECT_EQ(net.screen.str(), record + "\n");
             EXPECT_EQ(net.results(), "");
         }
-        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(Solution(net.ne).x(i))) << i;
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(DenseSolution(net.ne).x(i))) << i;
     }
 }
 

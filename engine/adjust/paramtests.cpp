@@ -126,7 +126,7 @@ void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
     // stands alone.
     const Approach* a = approach(IANSATZ);
     if (!a || a->params() == 0) return;
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     const std::string_view letters = a->letters;
     const int NHUNB = rs.unk.heights;
     const bool value_rows = rs.card.IFALL == 2;

@@ -210,7 +210,7 @@ void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
     write_head(ch, rs, p);
 
     const std::vector<PointPair> pairs = read_point_pairs(ch.control, rs.card.IRELGEN);
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     int k = 0;
     for (const PointPair& pair : pairs) {
         ++k;

@@ -88,10 +88,11 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
 void HGENAU(RunState& rs, const NormalEquations& ne)
 {
     Statistics& st = rs.st;
-    double qmax = ne.NMAT(1, 1);
+    const DenseSolution sol(ne);
+    double qmax = sol.Q(1, 1);
     double trace = 0.0;
     for (int i = 1; i <= rs.unk.heights; ++i) {
-        const double qii = ne.NMAT(i, i);
+        const double qii = sol.Q(i, i);
         trace += qii;
         if (qii > qmax) qmax = qii;
     }
@@ -104,35 +105,47 @@ void HGENAU(RunState& rs, const NormalEquations& ne)
     st.SPPOST = st.SIGPOST * std::sqrt(qmax);
 }
 
-double Solution::Q(int i, int j) const
+double DenseSolution::Q(int i, int j) const
 {
     if (i < 1 || j < 1 || i > ne_.NMAT.rows() || j > ne_.NMAT.cols())
         throw std::out_of_range("Solution::Q: Index ausserhalb");
     return ne_.NMAT(i, j);
 }
 
-void Solution::row(int i, int n, std::vector<double>& out) const
+void DenseSolution::row(int i, int n, std::vector<double>& out) const
 {
     if (n > 0 && static_cast<std::size_t>(n) >= out.size())
         throw std::out_of_range("Solution::row: Vektor zu kurz");
     for (int j = 1; j <= n; ++j) out[static_cast<std::size_t>(j)] = Q(i, j);
 }
 
-double Solution::quad(const std::vector<double>& x, int n) const
+MatView DenseSolution::block(int n) const
+{
+    if (n < 0 || n > ne_.NMAT.rows() || n > ne_.NMAT.cols())
+        throw std::out_of_range("Solution::block: Index ausserhalb");
+    return read_view(ne_.NMAT).block(1, 1, n, n);
+}
+
+void DenseSolution::times(const std::vector<double>& x, std::vector<double>& y, int n) const
+{
+    MATVEK(read_view(ne_.NMAT), x, y, n);
+}
+
+double DenseSolution::quad(const std::vector<double>& x, int n) const
 {
     return XTAX(n, read_view(ne_.NMAT), x);
 }
 
-double Solution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
+double DenseSolution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
 
-double Solution::Qpar(int a, int b) const
+double DenseSolution::Qpar(int a, int b) const
 {
     if (a < 1 || b < 1 || a > ne_.NBLOCK.rows() || b > ne_.NBLOCK.cols())
         throw std::out_of_range("Solution::Qpar: Index ausserhalb");
     return ne_.NBLOCK(a, b);
 }
 
-double Solution::quad_par(const std::vector<double>& g, int n) const
+double DenseSolution::quad_par(const std::vector<double>& g, int n) const
 {
     return XTAX(n, read_view(ne_.NBLOCK), g);
 }

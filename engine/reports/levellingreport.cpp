@@ -112,7 +112,7 @@ void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& 
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     const int nhunb = rs.unk.heights;
 
     KOPFZ(ch.report);
