@@ -9,6 +9,7 @@
 #include "adjust/approach.h"
 #include "adjust/sessionshare.h"
 #include "adjust/toolkit.h"
+#include "run/sinks.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -206,7 +207,7 @@ std::string mmspez(Matrix& a, int za, int sa, Matrix& b, int zb, int sb, Matrix&
     std::istringstream keys;
     std::ostringstream screen;
     Console con{keys, screen};
-    MMSPEZ(a.view(), za, sa, b.view(), zb, sb, e.view(), ze, se, kind, con);
+    MMSPEZ(a.view(), za, sa, b.view(), zb, sb, e.view(), ze, se, kind, to_console(con));
     return screen.str();
 }
 

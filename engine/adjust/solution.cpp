@@ -8,6 +8,7 @@
 #include "adjust/toolkit.h"
 #include "adjust/unknowns.h"
 #include "io/fields.h"
+#include "run/sinks.h"
 
 namespace kamir {
 
@@ -61,7 +62,7 @@ void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int np
     NULLM(blk, blk.rows, blk.cols);
     for (int b = 1; b <= npar; ++b)
         for (int a = 1; a <= npar; ++a) blk(a, b) = ne.NMAT(nhunb + a, nhunb + b);
-    INVGJ(blk, npar, ne.INVIDX, ch.report);
+    INVGJ(blk, npar, ne.INVIDX, to_report(ch.report));
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
     if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     rs.IERR += check_determination(ch, rs, pts, ne, nhunb);
     if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
-    INVGJ(ne.NMAT.view(), u, ne.INVIDX, ch.report);
+    INVGJ(ne.NMAT.view(), u, ne.INVIDX, to_report(ch.report));
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
 }
 

@@ -9,6 +9,7 @@
 #include "gps/design.h"
 #include "gps/sessionpage.h"
 #include "io/fields.h"
+#include "run/sinks.h"
 
 namespace kamir {
 
@@ -41,8 +42,9 @@ void session_products(Console& con, MatView A, const Solution& sol, MatView P, M
 {
     const int m = n.ndh;
     ATPA(A, sol.block(n.u()), W, 1, m, 1, n.u(), 1, n.u(), 1);
-    MMSPEZ(W, m, m, P, m, m, M, m, m, 1, con);
-    MMSPEZ(P, m, m, M, m, m, W, m, m, 1, con);
+    const LineSink warn = to_console(con);
+    MMSPEZ(W, m, m, P, m, m, M, m, m, 1, warn);
+    MMSPEZ(P, m, m, M, m, m, W, m, m, 1, warn);
     for (int j = 1; j <= m; ++j)
         for (int i = 1; i <= m; ++i) W(i, j) = P(i, j) - W(i, j);
 }
