@@ -65,7 +65,7 @@ struct ExportRun {
         rs.control_name = run.control_path;
         rs.card.IHOEH = 3;
         rs.cls.NDAT = 1;
-        rs.st.NHUNB = 2;
+        rs.unk.heights = 2;
         rs.st.NRED = 4;
         rs.st.OMEGA = 0.000012345;
         rs.st.SIGPOST = 0.0017568;

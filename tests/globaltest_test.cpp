@@ -8,6 +8,7 @@
 
 #include "adjust/globaltest.h"
 #include "adjust/testvalues.h"
+#include "adjust/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
 #include "reports/globalparams.h"
@@ -101,6 +102,7 @@ TEST(GlobalParameters, CountsAndRedundancy)
         rs.st.NGPSDH = c.NGPSDH;
         rs.card.ISESS = c.ISESS;
         rs.card.IANSATZ = c.IANSATZ;
+        rs.unk = unknowns_of(rs.card, rs.cls);
         const GlobalCounts g = global_counts(rs);
         SCOPED_TRACE(testing::Message() << "IHOEH " << c.IHOEH << " IANSATZ " << c.IANSATZ);
         EXPECT_EQ(g.NHUNB, c.NHUNB);
@@ -123,6 +125,7 @@ TEST(GlobalParameters, ReportBlockAndResultsSection)
     rs.st.NGPSDH = 5;
     rs.card.ISESS = 1;
     rs.card.IANSATZ = 11;
+    rs.unk = unknowns_of(rs.card, rs.cls);
     const GlobalCounts g = GLOPAR(out.ch.report, out.ch.results, rs);
     EXPECT_EQ(g.NRED, 3);
     EXPECT_EQ(out.ch.report.frame.PAGENO, 1);  // on a page of its own
@@ -375,6 +378,7 @@ struct Triangle {
         rs.cls.INETZ = free ? 1 : 2;
         rs.cls.NHIER = free ? 0 : 1;
         if (!free) a = 3, b = 1, c = 2;
+        rs.unk = unknowns_of(rs.card, rs.cls);
         const int numax = 3 + 12;
         ne.NVEK.assign(numax + 1, 0.0);
         ne.XVEK.assign(numax + 1, 0.0);

@@ -32,7 +32,7 @@ void expect_unknowns(const SynthNetwork& net, const SynthRun& run, const Referen
         const double want = net.approx.at(p.name) + (m.column.count(p.name) ? x[m.column.at(p.name)] : 0.0);
         EXPECT_NEAR(run.w.pts.H0[at(run.index(p.name))], want, 1e-8) << p.name;
     }
-    const int nhunb = run.rs.st.NHUNB;
+    const int nhunb = run.rs.unk.heights;
     for (std::size_t c = 0; c < m.npar; ++c)
         EXPECT_NEAR(run.w.ne.XVEK[at(nhunb + 1) + c], x[m.nheights + c], 1e-10) << "parameter " << c + 1;
 }
@@ -204,7 +204,7 @@ TEST(GpsIntegration, NoiseFreeDataGiveBackTheTruePolynomialAndHeights)
         for (const SynthPoint& p : a.net.points) EXPECT_NEAR(run.w.pts.H0[at(run.index(p.name))], p.H, 1e-8) << p.name;
         const std::vector<double> truth = true_parameters(approach);
         for (std::size_t c = 0; c < truth.size(); ++c)
-            EXPECT_NEAR(run.w.ne.XVEK[at(run.rs.st.NHUNB + 1) + c], truth[c], 1e-9) << "parameter " << c + 1;
+            EXPECT_NEAR(run.w.ne.XVEK[at(run.rs.unk.heights + 1) + c], truth[c], 1e-9) << "parameter " << c + 1;
         for (std::size_t s = 1; s <= a.net.sessions.size(); ++s) {
             const SessionResult res = a.session(s);
             for (const GpsObservation& o : res.obs) EXPECT_NEAR(o.VERB, 0.0, 1e-8) << o.point;

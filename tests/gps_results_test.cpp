@@ -450,7 +450,7 @@ TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
         red += run.w.gps.REDSES[static_cast<std::size_t>(s)];
         omega += run.w.gps.OMSES[static_cast<std::size_t>(s)];
     }
-    NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, run.w.ne);
+    run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, run.w.ne);
     EXPECT_NEAR(red + run.rs.st.NIVGRP.RED, run.rs.st.NRED, 1e-9);
     EXPECT_NEAR(omega + run.rs.st.NIVGRP.OMEGA, run.rs.st.OMEGA, 1e-14);
     NETZCH(run.ch, run.rs, run.w.gps);

@@ -20,31 +20,41 @@ namespace kamir::test {
 
 using Mat = std::vector<std::vector<double>>;
 
-// Inverse by Gauss-Jordan elimination with row pivoting.
+// Inverse by LU decomposition with partial pivoting (PA = LU), then one
+// forward and one back substitution per unit vector: a different method
+// from the engine's Gauss-Jordan exchange steps. Works for the indefinite
+// bordered matrix of a free network as well.
 inline Mat inverse(Mat a)
 {
     const std::size_t n = a.size();
-    Mat inv(n, std::vector<double>(n, 0.0));
-    for (std::size_t i = 0; i < n; ++i) inv[i][i] = 1.0;
+    std::vector<std::size_t> perm(n);
+    for (std::size_t i = 0; i < n; ++i) perm[i] = i;
     for (std::size_t c = 0; c < n; ++c) {
         std::size_t piv = c;
         for (std::size_t i = c + 1; i < n; ++i)
             if (std::fabs(a[i][c]) > std::fabs(a[piv][c])) piv = i;
         if (std::fabs(a[piv][c]) < 1e-300) throw std::runtime_error("singular reference matrix");
         std::swap(a[c], a[piv]);
-        std::swap(inv[c], inv[piv]);
-        const double d = a[c][c];
-        for (std::size_t j = 0; j < n; ++j) {
-            a[c][j] /= d;
-            inv[c][j] /= d;
+        std::swap(perm[c], perm[piv]);
+        for (std::size_t i = c + 1; i < n; ++i) {
+            a[i][c] /= a[c][c];  // L below the diagonal
+            for (std::size_t j = c + 1; j < n; ++j) a[i][j] -= a[i][c] * a[c][j];
         }
+    }
+    Mat inv(n, std::vector<double>(n, 0.0));
+    std::vector<double> y(n);
+    for (std::size_t col = 0; col < n; ++col) {
+        // L y = P e_col
         for (std::size_t i = 0; i < n; ++i) {
-            if (i == c || a[i][c] == 0.0) continue;
-            const double t = a[i][c];
-            for (std::size_t j = 0; j < n; ++j) {
-                a[i][j] -= t * a[c][j];
-                inv[i][j] -= t * inv[c][j];
-            }
+            double s = perm[i] == col ? 1.0 : 0.0;
+            for (std::size_t k = 0; k < i; ++k) s -= a[i][k] * y[k];
+            y[i] = s;
+        }
+        // U x = y
+        for (std::size_t i = n; i-- > 0;) {
+            double s = y[i];
+            for (std::size_t k = i + 1; k < n; ++k) s -= a[i][k] * inv[k][col];
+            inv[i][col] = s / a[i][i];
         }
     }
     return inv;

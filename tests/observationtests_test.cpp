@@ -90,7 +90,7 @@ TEST(ObservationTests, EveryLineOfASingleLoopHasRedundancyOneOverN)
                                  net.points[static_cast<std::size_t>((k + 1) % n)].name, 1.0, 0.005});
         const NetAdjustment adj = adjust_net(net);
         const NormalEquations ne = solved(adj.lsq);
-        const Solution sol(ne);
+        const DenseSolution sol(ne);
         const TestGlobals g = globals_of(adj.lsq, false, 0);
         const int nhunb = n - 1;
         double sum = 0.0;
@@ -112,7 +112,7 @@ TEST(ObservationTests, LevellingAdjustmentAgreesWithLeaveOneOutAdjustments)
     ASSERT_EQ(ref.f, 6);
     const TestGlobals g = globals_of(ref, false, 3);
     const NormalEquations ne = solved(ref);
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     const int nhunb = static_cast<int>(ref.x.size());
 
     double sum_r = 0.0;

@@ -306,7 +306,6 @@ TEST(Einpar, IntegrationModelLines)
          {eq, plane, quadric, b9("                          +      F*(RE**3) + G*(RE**2)*(HO)  "),
           b9("                          +      H*(RE)*(HO**2) + I*(HO**3)  "), dash,
           b9("INTEGRATIONS-PARAMETER :   A,  B,  C,  D,  E,  F,  G,  H,  I"), "", eq, "", ""}},
-        {5, {}},  // no such model: the block ends after the session type
     };
     for (const Case& c : cases) {
         InputRun run(card_text("2", "1 0 0 0", "0 0 0 0 0 0 0", "1 " + std::to_string(c.code) + " 0 1") +
@@ -318,6 +317,54 @@ TEST(Einpar, IntegrationModelLines)
         expected.push_back("\f" + std::string(79, '-'));
         SCOPED_TRACE(c.code);
         expect_block(run.report(), expected);
+    }
+}
+
+// A code outside the table would compute a session combination without
+// parameters in silence; with sessions it stops the run at the card.
+TEST(Einpar, UnknownIntegrationCodeStopsNamingCodeAndLine)
+{
+    const struct {
+        int code;
+        const char* why;
+    } cases[] = {
+        {5, "no fifth family"},
+        {12, "scale digit other than 1"},
+        {13, "typo of 31"},
+        {10, "scale term without a polynomial"},
+        {42, "scale digit 2 of the cubic family"},
+        {-1, "negative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        InputRun run(card_text("2", "1 0 0 0", "0 0 0 0 0 0 0", "1 " + std::to_string(c.code) + " 0 1") +
+                     point_record("P1", "100.0", "0"));
+        try {
+            run.einpar();
+            ADD_FAILURE() << "no stop for code " << c.code;
+        } catch (const RunStop& s) {
+            EXPECT_EQ(s.status, KAMIR_INPUT_ERROR);
+            const std::string reason = s.what();
+            EXPECT_NE(reason.find("IANSATZ = " + std::to_string(c.code) + " ("), std::string::npos) << reason;
+            EXPECT_NE(reason.find("Zeile 7"), std::string::npos) << reason;
+        }
+        const std::vector<std::string> message = {
+            "INTEGRATIONSANSATZ " + std::to_string(c.code) +
+                " UNZULAESSIG (ZULAESSIG SIND 0, 1, 11, 2, 21, 3, 31, 4 UND 41)",
+            "DATEI " + run.control_path + ", ZEILE 7",
+            ">> PROGRAMM-ABBRUCH <<",
+        };
+        expect_block(run.report(), message);
+        EXPECT_NE(run.screen().find(" INTEGRATIONSANSATZ " + std::to_string(c.code) + " UNZULAESSIG"),
+                  std::string::npos);
+    }
+    // Without sessions the code is never used, and every valid code passes.
+    for (const int code : {13, 0, 1, 11, 2, 21, 3, 31, 4, 41}) {
+        const int sessions = code == 13 ? 0 : 1;
+        InputRun run(card_text("2", "1 0 0 0", "0 0 0 0 0 0 0",
+                               std::to_string(sessions) + " " + std::to_string(code) + " 0 1") +
+                     point_record("P1", "100.0", "0"));
+        EXPECT_NO_THROW(run.einpar()) << code;
     }
 }
 

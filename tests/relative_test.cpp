@@ -80,7 +80,7 @@ struct PairRun {
         RunState& rs = run.rs;
         rs.card.IHOEH = 4;
         rs.card.IFALL = 2;
-        rs.st.NHUNB = 3;
+        rs.unk.heights = 3;
         rs.st.NRED = 10;
         rs.st.SIGPOST = 0.008;
         const char* names[] = {"A", "B", "A", "H"};

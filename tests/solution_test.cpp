@@ -261,12 +261,12 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
     net.triangle(kP);
     net.solve();
-    EXPECT_EQ(net.rs.st.NHUNB, 3);
-    EXPECT_EQ(net.rs.st.NDEF, 1);
-    EXPECT_EQ(net.rs.st.NPAR, 0);
+    EXPECT_EQ(net.rs.unk.heights, 3);
+    EXPECT_EQ(net.rs.unk.datum, 1);
+    EXPECT_EQ(net.rs.unk.params, 0);
     EXPECT_EQ(net.rs.IERR, 0);
 
-    const Solution sol(net.ne);
+    const DenseSolution sol(net.ne);
     // Corrections fall by 2 mm per leg and sum to zero; multiplier zero.
     EXPECT_NEAR(sol.x(1), 0.002, 1e-15);
     EXPECT_NEAR(sol.x(2), 0.0, 1e-15);
@@ -294,7 +294,7 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.pts.IPTYP[1] = 1;
         net.triangle(kP);
         net.solve();
-        const Solution sol(net.ne);
+        const DenseSolution sol(net.ne);
         EXPECT_NEAR(sol.Q(1, 1), 0.0, 1e-15);
         expect_cofactors(sol, 2, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.0, 1e-15);
@@ -306,9 +306,9 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.triangle(kP);
         net.ne.NMAT(3, 3) = 0.0;  // the fixed point carries no unknown
         net.solve();
-        EXPECT_EQ(net.rs.st.NHUNB, 2);
-        EXPECT_EQ(net.rs.st.NDEF, 0);
-        const Solution sol(net.ne);
+        EXPECT_EQ(net.rs.unk.heights, 2);
+        EXPECT_EQ(net.rs.unk.datum, 0);
+        const DenseSolution sol(net.ne);
         expect_cofactors(sol, 1, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
         EXPECT_NEAR(sol.x(2), 0.002, 1e-15);
@@ -345,9 +345,9 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
         for (int j = 1; j <= 14; ++j)
             for (int i = 1; i <= 14; ++i) net.ne.NBLOCK(i, j) = 9.0;
         net.solve();
-        EXPECT_EQ(net.rs.st.NPAR, c.npar);
+        EXPECT_EQ(net.rs.unk.params, c.npar);
         const int u = 3 + c.npar + 1;
-        const Solution sol(net.ne);
+        const DenseSolution sol(net.ne);
         EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;
         if (!c.nblock_inverted) {
             EXPECT_EQ(net.ne.NBLOCK(1, 1), 9.0);
@@ -391,7 +391,7 @@ TEST(Ngloes, PointInNoObservationIsReportedAsUndetermined)
             EXPECT_EQ(net.screen.str(), record + "\n");
             EXPECT_EQ(net.results(), "");
         }
-        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(Solution(net.ne).x(i))) << i;
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(DenseSolution(net.ne).x(i))) << i;
     }
 }
 
@@ -440,7 +440,7 @@ TEST(Ngloes, NegativeVarianceBeyondRoundingIsUndetermined)
     net.level(3, 4, 1.0, 3.0);
     net.level(4, 2, -2.001, 7.0);
     net.solve();
-    const Solution q(net.ne);
+    const DenseSolution q(net.ne);
     EXPECT_NEAR(q.Q(1, 1), 1.0 / kP, 1e-15);
     for (int i = 2; i <= 4; ++i) ASSERT_LT(q.Q(i, i), -1e10) << i;
     EXPECT_EQ(net.rs.IERR, 3);

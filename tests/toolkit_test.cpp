@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "adjust/approach.h"
 #include "adjust/sessionshare.h"
 #include "adjust/toolkit.h"
+#include "run/sinks.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -41,6 +43,25 @@ TEST(Toolkit, NparamFollowsTheApproachTable)
     const int table[][2] = {{0, 0}, {1, 2}, {11, 3}, {2, 3}, {21, 4}, {3, 5},
                             {31, 6}, {4, 9}, {41, 10}, {5, 0}, {-1, 0}};
     for (const auto& row : table) EXPECT_EQ(NPARAM(row[0]), row[1]) << "IANSATZ " << row[0];
+}
+
+// The letters name one unknown each, M (the scale term) last; a code that
+// the old decoders half-accepted (10, 12: "every code >= 10 has M") is none.
+TEST(Toolkit, ApproachTableLettersMatchTheParameters)
+{
+    const struct {
+        int code;
+        const char* letters;
+    } known[] = {{0, ""}, {1, "AB"}, {11, "ABM"}, {2, "CDE"}, {21, "CDEM"},
+                 {3, "ABCDE"}, {31, "ABCDEM"}, {4, "ABCDEFGHI"}, {41, "ABCDEFGHIM"}};
+    for (const auto& k : known) {
+        const Approach* a = approach(k.code);
+        ASSERT_NE(a, nullptr) << k.code;
+        EXPECT_EQ(a->letters, k.letters) << k.code;
+        EXPECT_EQ(a->with_scale, k.code > 10) << k.code;
+        EXPECT_EQ(a->params(), static_cast<int>(std::string(k.letters).size())) << k.code;
+    }
+    for (const int code : {5, 10, 12, 13, 22, 42, 51, -1}) EXPECT_EQ(approach(code), nullptr) << code;
 }
 
 // Levelled chain 1 -> 2 -> 3 as design rows (one row per observation) with
@@ -186,7 +207,7 @@ std::string mmspez(Matrix& a, int za, int sa, Matrix& b, int zb, int sb, Matrix&
     std::istringstream keys;
     std::ostringstream screen;
     Console con{keys, screen};
-    MMSPEZ(a.view(), za, sa, b.view(), zb, sb, e.view(), ze, se, kind, con);
+    MMSPEZ(a.view(), za, sa, b.view(), zb, sb, e.view(), ze, se, kind, to_console(con));
     return screen.str();
 }
 

@@ -5,7 +5,8 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "adjust/paramtests.h"
+#include "adjust/approach.h"
+#include "adjust/unknowns.h"
 #include "adjust/toolkit.h"
 #include "gps/design.h"
 #include "input/stopmessage.h"
@@ -202,7 +203,8 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
     const Gram C = cycle_gram(edges, g.IHOEH + 1, npar);
     // Elimination in the order of the approach; a column that the earlier
     // ones span is skipped and named.
-    const std::string letters = letters_of(IANSATZ);
+    const Approach* ap = approach(IANSATZ);
+    const std::string letters = ap ? std::string(ap->letters) : std::string();
     std::vector<std::string> dependent;
     Gram R = C;
     for (std::size_t c = 0; c < at(npar); ++c) {
@@ -244,7 +246,7 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
     g.IHOEH = card.IHOEH;
     g.INIV = card.INIV;
     g.ISESS = card.ISESS;
-    g.nhunb = free_network ? card.IHOEH : card.IHOEH - rs.cls.NHIER;
+    g.nhunb = unknowns_of(card, rs.cls).heights;
     g.free_network = free_network;
 
     const std::vector<std::string> params = undetermined_parameters(g, card.IANSATZ);

@@ -78,9 +78,6 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     const bool planning = rs.card.IFALL == 1;
 
     const GlobalCounts c = GLOPAR(ch.report, ch.results, rs);
-    st.NHUNB = c.NHUNB;
-    st.NDEF = c.NDEF;
-    st.NPAR = c.npar;
     st.NRED = c.NRED;
     STATKG(ch.report, ch.results, rs.IHTB, c.NRED, st);
 

@@ -235,9 +235,4 @@ void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink
     permute(rowOfCol, n, [&](int c1, int c2) { swap_cols(A, n, c1, c2); });
 }
 
-void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, Report& rep)
-{
-    INVGJ(A, n, work, [&rep](std::string_view record) { rep.put(record); });
-}
-
 }  // namespace kamir

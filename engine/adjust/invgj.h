@@ -1,17 +1,12 @@
 // In-place inversion by Gauss-Jordan exchange steps with complete pivoting.
 #pragma once
 
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "adjust/matrix.h"
-#include "run/report.h"
+#include "adjust/warnings.h"
 
 namespace kamir {
-
-// Receives the warning records of small pivots.
-using LineSink = std::function<void(std::string_view)>;
 
 // Replaces the leading n x n block of A by its inverse; the rest of A is
 // untouched. Step k takes as pivot the largest element of the rows and
@@ -28,9 +23,7 @@ using LineSink = std::function<void(std::string_view)>;
 //
 // `work` holds at least two integer vectors of length n + 1 (1-based); the
 // first two are used for the pivot bookkeeping.
+// The warning records of small pivots go to `warn`.
 void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink& warn);
-
-// The same, warnings to the report.
-void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, Report& rep);
 
 }  // namespace kamir

@@ -8,7 +8,7 @@ namespace kamir {
 
 namespace {
 
-void say_block(Console& con, int kind, std::initializer_list<const char*> why)
+void say_block(const LineSink& warn, int kind, std::initializer_list<const char*> why)
 {
     static const char* const kProduct[] = {
         " E  =  A   *   B       ",
@@ -16,7 +16,7 @@ void say_block(Console& con, int kind, std::initializer_list<const char*> why)
         " E  =  A   *   BT      ",
         " E  =  AT  *   BT      ",
     };
-    const auto line = [&](const std::string& text) { con.say(" " + text); };
+    const auto line = [&](const std::string& text) { warn(" " + text); };
     line("ABBRUCH BEI SUBROUTINE MMSPEZ WEGEN DIMENSIONIERUNGGSPROBLEMEN");
     line(" SIE WOLLEN DAS PRODUKT");
     line(kProduct[kind - 1]);
@@ -27,7 +27,7 @@ void say_block(Console& con, int kind, std::initializer_list<const char*> why)
 }  // namespace
 
 void MMSPEZ(MatView A, int ZA, int SA, MatView B, int ZB, int SB, MatView E, int ZE, int SE,
-            int kind, Console& con)
+            int kind, const LineSink& warn)
 {
     if (kind < 1 || kind > 4) return;
     const bool transA = kind == 2 || kind == 4;
@@ -37,13 +37,13 @@ void MMSPEZ(MatView A, int ZA, int SA, MatView B, int ZB, int SB, MatView E, int
     const int rowsA = transA ? SA : ZA, colsA = transA ? ZA : SA;
     const int rowsB = transB ? SB : ZB, colsB = transB ? ZB : SB;
     if (rowsA != ZE)
-        say_block(con, kind, {"ZEILEN VON  E  PASSEN NICHT", " - PRUEFEN SIE DIE ZEILEN VON",
+        say_block(warn, kind, {"ZEILEN VON  E  PASSEN NICHT", " - PRUEFEN SIE DIE ZEILEN VON",
                               " - A BZW. AT GEGENUEBER DENEN VON E"});
     if (colsB != SE)
-        say_block(con, kind, {"SPALTEN VON E  PASSEN NICHT", " - PRUEFEN SIE DIE SPALTEN VON",
+        say_block(warn, kind, {"SPALTEN VON E  PASSEN NICHT", " - PRUEFEN SIE DIE SPALTEN VON",
                               " - B BZW. BT GEGENUEBER DENEN VON E"});
     if (colsA != rowsB)
-        say_block(con, kind, {"INNENPRODUKDIMENSIONIERUNGEN PASSEN NICHT",
+        say_block(warn, kind, {"INNENPRODUKDIMENSIONIERUNGEN PASSEN NICHT",
                               " - PRUEFEN SIE DIE SPALTEN VON", " - A BZW. AT GEGENUEBER DEN ZEILEN ",
                               " - VON B BZW. BT                   "});
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/toolkit.h"
+#include "adjust/approach.h"
+#include "adjust/solution.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -24,9 +25,8 @@ struct Placement {
 
 enum class Unit { Scale, Linear, Quadratic, Cubic };
 
-Placement placement(int IANSATZ, Unit unit)
+Placement placement(int family, Unit unit)
 {
-    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
     switch (unit) {
     case Unit::Scale: return {9, family == 3 ? 31 : 33};
     case Unit::Linear: return {19, family == 1 ? 22 : 23};
@@ -49,14 +49,14 @@ struct Parameter {
     double x = 0.0, s = 0.0, PAPRIO = 0.0, PAPOST = 0.0;
 };
 
-Parameter parameter(const RunState& rs, const NormalEquations& ne, char letter, int j)
+Parameter parameter(const RunState& rs, const Solution& sol, char letter, int j)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
     const double s0post = rs.st.SIGPOST;
     Parameter p;
     p.letter = letter;
-    p.x = ne.XVEK[static_cast<std::size_t>(j)];
-    const double rq = std::sqrt(ne.NMAT(j, j));
+    p.x = sol.x(j);
+    const double rq = std::sqrt(sol.Q(j, j));
     p.s = SIGMA0 * rq;
     p.PAPRIO = std::fabs(p.x) / (SIGMA0 * rq);
     p.PAPOST = s0post > kSigmaMin ? std::fabs(p.x) / (s0post * rq) : 0.0;
@@ -96,16 +96,15 @@ void write_head(Channels& ch, const RunState& rs)
 
 // One parameter: the value with its tests (adjustment) or its standard
 // deviation (planning), in the report and the results file.
-void write_row(Channels& ch, const RunState& rs, const Parameter& p, bool value_row)
+void write_row(Channels& ch, const RunState& rs, const Approach& a, const Parameter& p, bool value_row)
 {
-    const int IANSATZ = rs.card.IANSATZ;
-    const Placement at = placement(IANSATZ, unit_of(p.letter));
+    const Placement at = placement(a.family, unit_of(p.letter));
     const std::string lab = label(p.letter, value_row);
     Rec line(" " + lab);
     line << X(at.before) << F(9, 5, value_row ? p.x : p.s);
     // The linear standard deviations of approaches 1 and 11 stand one
     // column further right in the results file.
-    const bool wide = !value_row && unit_of(p.letter) == Unit::Linear && (IANSATZ == 1 || IANSATZ == 11);
+    const bool wide = !value_row && unit_of(p.letter) == Unit::Linear && a.family == 1;
     Rec rec(lab);
     rec << X(wide ? 20 : 1) << F(9, 5, value_row ? p.x : p.s);
     if (value_row) {
@@ -118,22 +117,6 @@ void write_row(Channels& ch, const RunState& rs, const Parameter& p, bool value_
 
 }  // namespace
 
-// Letters of an approach in the order of the unknowns (M last).
-std::string letters_of(int IANSATZ)
-{
-    const int family = IANSATZ >= 10 ? IANSATZ / 10 : IANSATZ;
-    std::string s;
-    switch (family) {
-    case 1: s = "AB"; break;
-    case 2: s = "CDE"; break;
-    case 3: s = "ABCDE"; break;
-    case 4: s = "ABCDEFGHI"; break;
-    default: break;
-    }
-    if (IANSATZ >= 10) s += 'M';
-    return s;
-}
-
 void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
 {
     const int IANSATZ = rs.card.IANSATZ;
@@ -141,16 +124,18 @@ void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
     write_head(ch, rs);
     // A code outside the table of approaches has no parameters: the head
     // stands alone.
-    const std::string letters = letters_of(IANSATZ);
-    if (letters.empty() || static_cast<int>(letters.size()) != NPARAM(IANSATZ)) return;
-    const int NHUNB = rs.st.NHUNB;
+    const Approach* a = approach(IANSATZ);
+    if (!a || a->params() == 0) return;
+    const DenseSolution sol(ne);
+    const std::string_view letters = a->letters;
+    const int NHUNB = rs.unk.heights;
     const bool value_rows = rs.card.IFALL == 2;
-    const int npar = static_cast<int>(letters.size());
+    const int npar = a->params();
     // Printed order: M first, then the letters.
-    if (letters.back() == 'M') write_row(ch, rs, parameter(rs, ne, 'M', NHUNB + npar), value_rows);
+    if (a->with_scale) write_row(ch, rs, *a, parameter(rs, sol, 'M', NHUNB + npar), value_rows);
     for (int k = 1; k <= npar; ++k) {
         const char letter = letters[static_cast<std::size_t>(k - 1)];
-        if (letter != 'M') write_row(ch, rs, parameter(rs, ne, letter, NHUNB + k), value_rows);
+        if (letter != 'M') write_row(ch, rs, *a, parameter(rs, sol, letter, NHUNB + k), value_rows);
     }
 }
 

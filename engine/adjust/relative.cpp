@@ -210,7 +210,7 @@ void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
     write_head(ch, rs, p);
 
     const std::vector<PointPair> pairs = read_point_pairs(ch.control, rs.card.IRELGEN);
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     int k = 0;
     for (const PointPair& pair : pairs) {
         ++k;
@@ -220,7 +220,7 @@ void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
             write_unknown_pair(ch, rs, k, pair, a != 0, b != 0);
             continue;
         }
-        const double q = pair_cofactor(sol, a, b, rs.st.NHUNB);
+        const double q = pair_cofactor(sol, a, b, rs.unk.heights);
         write_pair(ch, rs, k, pair, pair_figures(q, p, rs.st.SIGPOST));
     }
     if (static_cast<int>(pairs.size()) < rs.card.IRELGEN) write_shortfall(ch, rs, static_cast<int>(pairs.size()));

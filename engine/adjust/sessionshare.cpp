@@ -5,6 +5,7 @@
 
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
+#include "adjust/unknowns.h"
 
 namespace kamir {
 
@@ -33,8 +34,9 @@ void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIE
             MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
             RVec& NVEK, double& OMEGA)
 {
-    const int nhunb = INETZ == 2 ? IHOEH - NHIER : IHOEH;
-    const int npar = NPARAM(IANSATZ);
+    const Unknowns unk = unknowns_of(IHOEH, INETZ, NHIER, 1, IANSATZ);
+    const int nhunb = unk.heights;
+    const int npar = unk.params;
     const int u = nhunb + npar;
     if (s < 1 || static_cast<std::size_t>(s) >= IANZ.size())
         throw std::out_of_range("SESSNG: Sessionnummer ausserhalb");

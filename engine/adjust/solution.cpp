@@ -8,7 +8,9 @@
 #include "adjust/determination.h"
 #include "adjust/invgj.h"
 #include "adjust/toolkit.h"
+#include "adjust/unknowns.h"
 #include "io/fields.h"
+#include "run/sinks.h"
 
 namespace kamir {
 
@@ -93,7 +95,7 @@ void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int np
     NULLM(blk, blk.rows, blk.cols);
     for (int b = 1; b <= npar; ++b)
         for (int a = 1; a <= npar; ++a) blk(a, b) = ne.NMAT(nhunb + a, nhunb + b);
-    INVGJ(blk, npar, ne.INVIDX, ch.report);
+    INVGJ(blk, npar, ne.INVIDX, to_report(ch.report));
 }
 
 }  // namespace
@@ -102,23 +104,20 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
             const std::vector<bool>& unreached)
 {
     const ParameterCard& card = rs.card;
-    const bool free_network = rs.cls.INETZ == 1;
-    const int nhunb = free_network ? card.IHOEH : card.IHOEH - rs.cls.NHIER;
-    const int npar = card.ISESS > 0 ? NPARAM(card.IANSATZ) : 0;
-    const int ndef = free_network ? 1 : 0;
-    const int u = nhunb + npar + ndef;
+    const Unknowns unk = unknowns_of(card, rs.cls);
+    const int nhunb = unk.heights;
+    const int npar = unk.params;
+    const int u = unk.total();
     if (nhunb < 0 || u > ne.NMAT.rows())
         throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
                                 std::to_string(ne.NMAT.rows()));
-    rs.st.NHUNB = nhunb;
-    rs.st.NDEF = ndef;
-    rs.st.NPAR = npar;
+    rs.unk = unk;
 
-    if (free_network && u >= 1) border_datum(ne, pts, nhunb, u);
+    if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);
     rs.IERR += reported;
     if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
-    INVGJ(ne.NMAT.view(), u, ne.INVIDX, ch.report);
+    INVGJ(ne.NMAT.view(), u, ne.INVIDX, to_report(ch.report));
     if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, ne, nhunb);
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
 }
@@ -126,15 +125,16 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
 void HGENAU(RunState& rs, const NormalEquations& ne)
 {
     Statistics& st = rs.st;
-    double qmax = ne.NMAT(1, 1);
+    const DenseSolution sol(ne);
+    double qmax = sol.Q(1, 1);
     double trace = 0.0;
-    for (int i = 1; i <= st.NHUNB; ++i) {
-        const double qii = ne.NMAT(i, i);
+    for (int i = 1; i <= rs.unk.heights; ++i) {
+        const double qii = sol.Q(i, i);
         trace += qii;
         if (qii > qmax) qmax = qii;
     }
     // At least 1 for every network of two points; guarded for a single one.
-    const int points = rs.card.IHOEH - st.NDEF;
+    const int points = rs.card.IHOEH - rs.unk.datum;
     const double m = points > 0 ? trace / points : 0.0;
     st.MPFPRIO = Statistics::SIGMA0 * std::sqrt(m);
     st.MPFPOST = st.SIGPOST * std::sqrt(m);
@@ -142,35 +142,47 @@ void HGENAU(RunState& rs, const NormalEquations& ne)
     st.SPPOST = st.SIGPOST * std::sqrt(qmax);
 }
 
-double Solution::Q(int i, int j) const
+double DenseSolution::Q(int i, int j) const
 {
     if (i < 1 || j < 1 || i > ne_.NMAT.rows() || j > ne_.NMAT.cols())
         throw std::out_of_range("Solution::Q: Index ausserhalb");
     return ne_.NMAT(i, j);
 }
 
-void Solution::row(int i, int n, std::vector<double>& out) const
+void DenseSolution::row(int i, int n, std::vector<double>& out) const
 {
     if (n > 0 && static_cast<std::size_t>(n) >= out.size())
         throw std::out_of_range("Solution::row: Vektor zu kurz");
     for (int j = 1; j <= n; ++j) out[static_cast<std::size_t>(j)] = Q(i, j);
 }
 
-double Solution::quad(const std::vector<double>& x, int n) const
+MatView DenseSolution::block(int n) const
+{
+    if (n < 0 || n > ne_.NMAT.rows() || n > ne_.NMAT.cols())
+        throw std::out_of_range("Solution::block: Index ausserhalb");
+    return read_view(ne_.NMAT).block(1, 1, n, n);
+}
+
+void DenseSolution::times(const std::vector<double>& x, std::vector<double>& y, int n) const
+{
+    MATVEK(read_view(ne_.NMAT), x, y, n);
+}
+
+double DenseSolution::quad(const std::vector<double>& x, int n) const
 {
     return XTAX(n, read_view(ne_.NMAT), x);
 }
 
-double Solution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
+double DenseSolution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
 
-double Solution::Qpar(int a, int b) const
+double DenseSolution::Qpar(int a, int b) const
 {
     if (a < 1 || b < 1 || a > ne_.NBLOCK.rows() || b > ne_.NBLOCK.cols())
         throw std::out_of_range("Solution::Qpar: Index ausserhalb");
     return ne_.NBLOCK(a, b);
 }
 
-double Solution::quad_par(const std::vector<double>& g, int n) const
+double DenseSolution::quad_par(const std::vector<double>& g, int n) const
 {
     return XTAX(n, read_view(ne_.NBLOCK), g);
 }

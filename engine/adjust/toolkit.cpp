@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "adjust/approach.h"
 #include "adjust/lsqkernels.h"
 
 namespace kamir {
@@ -11,17 +12,8 @@ using detail::require_range;
 
 int NPARAM(int IANSATZ)
 {
-    switch (IANSATZ) {
-    case 1: return 2;   // A, B
-    case 11: return 3;  // A, B, M
-    case 2: return 3;   // C, D, E
-    case 21: return 4;  // C, D, E, M
-    case 3: return 5;   // A to E
-    case 31: return 6;  // A to E, M
-    case 4: return 9;   // A to I
-    case 41: return 10; // A to I, M
-    default: return 0;
-    }
+    const Approach* a = approach(IANSATZ);
+    return a ? a->params() : 0;
 }
 
 void NULLV(std::vector<double>& V, int N)

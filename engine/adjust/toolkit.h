@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
-#include "run/console.h"
+#include "adjust/warnings.h"
 
 namespace kamir {
 
@@ -49,12 +49,12 @@ void ATPL(MatView A, MatView P, const std::vector<double>& l, std::vector<double
 
 // General product E := op(A) op(B) over E's declared ZE x SE block:
 // kind 1 A*B, 2 A^T*B, 3 A*B^T, 4 A^T*B^T. Each failed dimension check
-// writes its message block to the console; the product is formed anyway,
+// hands its message block to `warn` (the driver shows it on the screen); the product is formed anyway,
 // clipped to the allocated extents of the three views (a term whose
 // element lies outside A or B counts as absent, rows and columns outside E
 // are not formed).
 void MMSPEZ(MatView A, int ZA, int SA, MatView B, int ZB, int SB, MatView E, int ZE, int SE,
-            int kind, Console& con);
+            int kind, const LineSink& warn);
 
 // C := D C D^T with D(k, k) = 1, D(k, n) = -1 for k < n and row n zero:
 // the covariance of the differences of the first n-1 heights to the last.

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/approach.h"
 #include "adjust/toolkit.h"
+#include "adjust/unknowns.h"
 #include "gps/misclosures.h"
 #include "gps/sessionblock.h"
 #include "input/levelling.h"
@@ -19,27 +21,6 @@ std::array<double, 9> terms(double re, double ho)
     return {re, ho, re * re, re * ho, ho * ho, re * re * re, re * re * ho, re * ho * ho, ho * ho * ho};
 }
 
-// Which of the nine terms an approach uses: the first and the count.
-struct TermRange {
-    int first = 0, count = 0;
-    bool scale = false;  // with M
-};
-
-TermRange term_range(int IANSATZ)
-{
-    switch (IANSATZ) {
-    case 1: return {0, 2, false};
-    case 11: return {0, 2, true};
-    case 2: return {2, 3, false};
-    case 21: return {2, 3, true};
-    case 3: return {0, 5, false};
-    case 31: return {0, 5, true};
-    case 4: return {0, 9, false};
-    case 41: return {0, 9, true};
-    default: return {};
-    }
-}
-
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
@@ -48,10 +29,11 @@ std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, doub
                                          double dh_gps)
 {
     std::array<double, 10> a{};
-    const TermRange r = term_range(IANSATZ);
+    const Approach* r = approach(IANSATZ);
+    if (!r) return a;
     const std::array<double, 9> t = terms(re, ho), t0 = terms(re0, ho0);
-    for (int c = 0; c < r.count; ++c) a[at(c)] = t[at(r.first + c)] - t0[at(r.first + c)];
-    if (r.scale) a[at(r.count)] = dh_gps;
+    for (int c = 0; c < r->terms; ++c) a[at(c)] = t[at(r->first_term + c)] - t0[at(r->first_term + c)];
+    if (r->with_scale) a[at(r->terms)] = dh_gps;
     return a;
 }
 
@@ -85,7 +67,7 @@ void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTabl
     NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
     const int iref = session_point(ch, rs, pts, gps, s, n, lines);
     misclosure_heading(ch.report);
-    const int nhunb = height_unknowns(rs.card, rs.cls);
+    const int nhunb = unknowns_of(rs.card, rs.cls).heights;
     const MatView Q = ses.PL.view();
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, rs, pts, gps, s, k, lines);
@@ -108,7 +90,7 @@ void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTab
 {
     const int n = gps.IANZ[at(s)];
     const int iref = session_point(ch, rs, pts, gps, s, n);
-    const int nhunb = height_unknowns(rs.card, rs.cls);
+    const int nhunb = unknowns_of(rs.card, rs.cls).heights;
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, rs, pts, gps, s, k);
         gps_design_row(ASES, k, rs.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));

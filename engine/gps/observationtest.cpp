@@ -70,7 +70,7 @@ GpsTest BEOTST(MatView W, MatView P, const std::vector<double>& Pv, int k, const
     return t;
 }
 
-Influence EINFLU(MatView A, MatView P, MatView Qxx, MatView NBLOCK, int k, double error, int npar, int NHUNB,
+Influence EINFLU(MatView A, MatView P, const Solution& sol, int k, double error, int npar, int NHUNB,
                  int NDH, const TestGlobals& g, InfluenceWork w)
 {
     const int u = NHUNB + npar;
@@ -78,14 +78,14 @@ Influence EINFLU(MatView A, MatView P, MatView Qxx, MatView NBLOCK, int k, doubl
     w.e.at(static_cast<std::size_t>(k)) = error;
     // The error's effect on the unknowns: dx = Qxx A'P e.
     ATPL(A, P, w.e, w.g, 1, NDH, 1, u, 1, NDH, 1, 2);
-    MATVEK(Qxx, w.g, w.dx, u);
+    sol.times(w.g, w.dx, u);
 
     Influence f;
     for (int j = 1; j <= NHUNB; ++j) f.EP += A(k, j) * w.dx[static_cast<std::size_t>(j)];
     if (npar <= 0) return f;
     // The parameter part of A'P e, weighed with the parameter block alone.
     for (int c = 1; c <= npar; ++c) w.gp.at(static_cast<std::size_t>(c)) = w.g[static_cast<std::size_t>(NHUNB + c)];
-    f.EFpar = std::sqrt(std::fabs(XTAX(npar, NBLOCK, w.gp))) / g.s0;
+    f.EFpar = std::sqrt(std::fabs(sol.quad_par(w.gp, npar))) / g.s0;
     f.EFparpost = g.s0post > kSigmaMin ? f.EFpar * g.s0 / g.s0post : 0.0;
     return f;
 }

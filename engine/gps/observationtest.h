@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/solutioninterface.h"
 #include "reports/observationtests.h"
 
 namespace kamir {
@@ -52,9 +53,9 @@ struct InfluenceWork {
 };
 
 // Error `error` in observation k of a session with design rows A (NDH x u,
-// u = NHUNB + npar), weights P, cofactors Qxx of the unknowns and the
-// inverted parameter block NBLOCK.
-Influence EINFLU(MatView A, MatView P, MatView Qxx, MatView NBLOCK, int k, double error, int npar, int NHUNB,
+// u = NHUNB + npar), weights P and the solved system (cofactors Qxx of the
+// unknowns and the inverted parameter block).
+Influence EINFLU(MatView A, MatView P, const Solution& sol, int k, double error, int npar, int NHUNB,
                  int NDH, const TestGlobals& g, InfluenceWork w);
 
 }  // namespace kamir

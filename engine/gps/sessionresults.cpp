@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/solution.h"
 #include "adjust/toolkit.h"
 #include "gps/design.h"
 #include "gps/sessionpage.h"
 #include "io/fields.h"
+#include "run/sinks.h"
 
 namespace kamir {
 
@@ -35,12 +37,14 @@ void load_weights(Sessions& gps, int s, int ndh, MatView P)
 
 // W := P Qvv P = P - P Qll P with Qll = A Qxx A'; M := Qll P is kept for
 // the redundancy numbers r_k = 1 - M_kk.
-void session_products(Console& con, MatView A, MatView Qxx, MatView P, MatView W, MatView M, const SessionSize& n)
+void session_products(Console& con, MatView A, const Solution& sol, MatView P, MatView W, MatView M,
+                      const SessionSize& n)
 {
     const int m = n.ndh;
-    ATPA(A, Qxx, W, 1, m, 1, n.u(), 1, n.u(), 1);
-    MMSPEZ(W, m, m, P, m, m, M, m, m, 1, con);
-    MMSPEZ(P, m, m, M, m, m, W, m, m, 1, con);
+    ATPA(A, sol.block(n.u()), W, 1, m, 1, n.u(), 1, n.u(), 1);
+    const LineSink warn = to_console(con);
+    MMSPEZ(W, m, m, P, m, m, M, m, m, 1, warn);
+    MMSPEZ(P, m, m, M, m, m, W, m, m, 1, warn);
     for (int j = 1; j <= m; ++j)
         for (int i = 1; i <= m; ++i) W(i, j) = P(i, j) - W(i, j);
 }
@@ -48,7 +52,7 @@ void session_products(Console& con, MatView A, MatView Qxx, MatView P, MatView W
 // Names, observed and adjusted height differences and residuals of the
 // session; WVEK := v.
 std::vector<GpsObservation> residuals(Channels& ch, const RunState& rs, int s, const PointTable& pts,
-                                      Sessions& gps, SessionWork& ses, const NormalEquations& ne,
+                                      Sessions& gps, SessionWork& ses, const Solution& sol,
                                       const SessionSize& n)
 {
     const int ref = n.ndh + 1;
@@ -59,7 +63,7 @@ std::vector<GpsObservation> residuals(Channels& ch, const RunState& rs, int s, c
         GpsObservation& o = obs[at(k - 1)];
         const int ik = session_point(ch, rs, pts, gps, s, k);
         double poly = 0.0;
-        for (int c = 1; c <= n.npar; ++c) poly += A(k, n.nhunb + c) * ne.XVEK[at(n.nhunb + c)];
+        for (int c = 1; c <= n.npar; ++c) poly += A(k, n.nhunb + c) * sol.x(n.nhunb + c);
         o.ref = gps.name(s, ref);
         o.point = gps.name(s, k);
         o.dh = gps.height(s, k) - gps.height(s, ref);
@@ -79,17 +83,16 @@ long long percent(double sz)
 
 // Tests and effects of observation k (the residuals, W and Pv are formed).
 void test_observation(const RunState& rs, const TestGlobals& g, GpsObservation& o, int k, SessionWork& ses,
-                      NormalEquations& ne, const SessionSize& n)
+                      NormalEquations& ne, const Solution& sol, const SessionSize& n)
 {
     const bool planning = g.planning;
-    const MatView Qxx = ne.NMAT.view();
     const MatView M = ses.WORK2.view();
     o.r = 1.0 - M(k, k);
-    const double q = ZEILQF(Qxx, ses.ASES.view(), ses.UVEC, n.u(), rs.card.IANSATZ, k, n.nhunb);
+    const double q = ZEILQF(sol.block(n.u()), ses.ASES.view(), ses.UVEC, n.u(), rs.card.IANSATZ, k, n.nhunb);
     o.sigma = g.s0post * std::sqrt(q > 0.0 ? q : 0.0);
     const double SPf = g.SPPOST * g.s0post / g.s0;
     o.t = BEOTST(ses.WORK1.view(), ses.PL.view(), ses.BVEC2, k, g, SPf, o.r);
-    o.infl = EINFLU(ses.ASES.view(), ses.PL.view(), Qxx, ne.NBLOCK.view(), k, planning ? o.t.GRZW : o.t.GF,
+    o.infl = EINFLU(ses.ASES.view(), ses.PL.view(), sol, k, planning ? o.t.GRZW : o.t.GF,
                     n.npar, n.nhunb, n.ndh, g, {ses.BVEC1, ne.GVEC1, ne.GVEC2, ne.NSVEK});
     o.EFX = std::sqrt(std::fabs(o.t.EF * o.t.EF - o.infl.EFpar * o.infl.EFpar));
     o.EFXpost = std::sqrt(std::fabs(o.t.EFpost * o.t.EFpost - o.infl.EFparpost * o.infl.EFparpost));
@@ -137,7 +140,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     SessionSize n;
     // The input stops every session with fewer than two points.
     n.ndh = std::max(0, gps.IANZ[at(s)] - 1);
-    n.nhunb = rs.st.NHUNB;
+    n.nhunb = rs.unk.heights;
     n.npar = NPARAM(rs.card.IANSATZ);
     SessionResult res;
 
@@ -149,8 +152,9 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     rebuild_design_rows(ch, rs, s, pts, gps, ses.ASES.view());
 
     ch.progress("        Berechnung der Produkte (QvP,PQvP,..)");
-    session_products(ch.con, ses.ASES.view(), ne.NMAT.view(), ses.PL.view(), ses.WORK1.view(), ses.WORK2.view(), n);
-    res.obs = residuals(ch, rs, s, pts, gps, ses, ne, n);
+    const DenseSolution sol(ne);
+    session_products(ch.con, ses.ASES.view(), sol, ses.PL.view(), ses.WORK1.view(), ses.WORK2.view(), n);
+    res.obs = residuals(ch, rs, s, pts, gps, ses, sol, n);
     MATVEK(ses.PL.view(), ses.WVEK, ses.BVEC2, n.ndh);
 
     ch.progress("        Referenzpunkt-Test");
@@ -161,7 +165,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     double red = 0.0, sum_sigma = 0.0;
     for (int k = 1; k <= n.ndh; ++k) {
         GpsObservation& o = res.obs[at(k - 1)];
-        test_observation(rs, g, o, k, ses, ne, n);
+        test_observation(rs, g, o, k, ses, ne, sol, n);
         red += o.r;
         sum_sigma += o.sigma;
         write_observation(ch, rs, o, g.planning);

@@ -10,6 +10,7 @@
 #include "io/records.h"
 #include "run/argtext.h"
 #include "run/runstate.h"
+#include "run/sinks.h"
 
 namespace kamir {
 
@@ -121,7 +122,7 @@ void weight_matrix(Channels& ch, const SessionBlock& b, bool full, MatView Q, in
 {
     if (b.ISTOCH == kFullMatrix) ch.progress("        Berechnung der vollbesetzten Gewichtsmatrix PL ");
     if (b.ISTOCH == kFullMatrix || full) {
-        INVGJ(Q, NDH, work, ch.report);
+        INVGJ(Q, NDH, work, to_report(ch.report));
         return;
     }
     for (int j = 1; j <= NDH; ++j) Q(j, j) = 1.0 / Q(j, j);

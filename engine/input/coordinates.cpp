@@ -72,10 +72,12 @@ int KOOLES(Channels& ch, CoordinateList& koo)
     return n;
 }
 
-void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo)
+namespace {
+
+// Gives every point the coordinates of the last entry of its name in the
+// list (IKOO: that entry, 0 for none); returns the number of such points.
+int match_coordinates(PointTable& pts, int ihoeh, const CoordinateList& koo, int nkoo)
 {
-    const int ihoeh = rs.card.IHOEH;
-    const int nkoo = rs.area.NKOO;
     int nlage = 0;
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -91,16 +93,16 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
         }
         if (pts.IKOO[u] > 0) ++nlage;
     }
-    rs.area.NLAGE = nlage;
+    return nlage;
+}
 
-    if (nlage < 3) {
-        ch.con.say(" FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A");
-        ch.con.say(" WENIGER ALS 3 PUNKTE (GPS-PUNKTE) IM KOORDINATENVERZEICHNIS");
-        ch.con.say(" BEFINDEN SICH ZUGLEICH AUCH AUF DER LAGEKOORDINATENDATEI");
-        ch.con.say(" ==> KEINE GPS-INTEGRATION MOEGLICH: PROGRAMMABRUCH, SORRY ");
-        stop_run("Weniger als 3 Punkte mit Lagekoordinaten: keine GPS-Integration moeglich");
-    }
+// Centroid and extent (metres) of the points with coordinates.
+struct AreaExtent {
+    double RESCHW = 0.0, HOSCHW = 0.0, dre = 0.0, dho = 0.0;
+};
 
+AreaExtent centroid(const PointTable& pts, int ihoeh, int nlage)
+{
     double emin = 0, emax = 0, nmin = 0, nmax = 0, esum = 0, nsum = 0;
     bool first = true;
     for (int i = 1; i <= ihoeh; ++i) {
@@ -115,11 +117,17 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
         esum += e;
         nsum += n;
     }
-    const double dre = emax - emin, dho = nmax - nmin;
-    const double diagonal = std::sqrt(dre * dre + dho * dho);
-    rs.area.RESCHW = esum / nlage;
-    rs.area.HOSCHW = nsum / nlage;
+    return {esum / nlage, nsum / nlage, emax - emin, nmax - nmin};
+}
 
+// Coordinates in kilometres from the centroid.
+double reduced(double metres, double centre) { return (metres - centre) / 1000.0; }
+
+// The report page and results section of the integration area; each
+// point's line shows its coordinates in metres and reduced.
+void write_area(Channels& ch, const PointTable& pts, int ihoeh, const AreaExtent& a)
+{
+    const double diagonal = std::sqrt(a.dre * a.dre + a.dho * a.dho);
     Report& rep = ch.report;
     const std::string b10(10, ' ');
     KOPFZ(rep);
@@ -129,13 +137,13 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
     rep.empty();
     rep.empty();
     rep.put(Rec(b10) << "SCHWERPUNKT (RECHTSWERT/HOCHWERT) ALLER KOORDINATEN");
-    rep.put(Rec(b10) << "IN DER GEBIETSDATEI (" << F(12, 3, rs.area.RESCHW) << " / " << X(1)
-                     << F(12, 3, rs.area.HOSCHW) << ")");
+    rep.put(Rec(b10) << "IN DER GEBIETSDATEI (" << F(12, 3, a.RESCHW) << " / " << X(1)
+                     << F(12, 3, a.HOSCHW) << ")");
     rep.empty();
     rep.put(Rec(b10) << "AUSDEHNUNG DES TEILGEBIETS DER GPS-HOEHENINTEGRATION");
     rep.put(Rec(b10) << "                      ( km )   ");
-    rep.put(Rec(b10) << "RECHTSWERT :" << F(15, 2, dre / 1000.0));
-    rep.put(Rec(b10) << "HOCHWERT   :" << F(15, 2, dho / 1000.0));
+    rep.put(Rec(b10) << "RECHTSWERT :" << F(15, 2, a.dre / 1000.0));
+    rep.put(Rec(b10) << "HOCHWERT   :" << F(15, 2, a.dho / 1000.0));
     rep.put(Rec(b10) << "DIAGONALE  :" << F(15, 2, diagonal / 1000.0));
     rep.empty();
     rep.empty();
@@ -152,17 +160,47 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (pts.IKOO[u] == 0) continue;
-        const double rered = (pts.RE[u] - rs.area.RESCHW) / 1000.0;
-        const double hored = (pts.HO[u] - rs.area.HOSCHW) / 1000.0;
         Rec line;
         line << X(1) << A(11, pts.NAMEH[u]) << X(1) << F(15, 4, pts.RE[u]) << X(1) << F(15, 4, pts.HO[u]);
         res.put(line);
-        line << X(1) << F(10, 3, rered) << X(1) << F(10, 3, hored);
+        line << X(1) << F(10, 3, reduced(pts.RE[u], a.RESCHW)) << X(1) << F(10, 3, reduced(pts.HO[u], a.HOSCHW));
         rep.put(line);
         ZEILEN(rep, 1);
-        pts.RE[u] = rered;
-        pts.HO[u] = hored;
     }
+}
+
+// RE and HO of the points with coordinates: metres -> reduced kilometres.
+void reduce_to_centroid(PointTable& pts, int ihoeh, const AreaExtent& a)
+{
+    for (int i = 1; i <= ihoeh; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        if (pts.IKOO[u] == 0) continue;
+        pts.RE[u] = reduced(pts.RE[u], a.RESCHW);
+        pts.HO[u] = reduced(pts.HO[u], a.HOSCHW);
+    }
+}
+
+}  // namespace
+
+void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo)
+{
+    const int ihoeh = rs.card.IHOEH;
+    const int nlage = match_coordinates(pts, ihoeh, koo, rs.area.NKOO);
+    rs.area.NLAGE = nlage;
+
+    if (nlage < 3) {
+        ch.con.say(" FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A");
+        ch.con.say(" WENIGER ALS 3 PUNKTE (GPS-PUNKTE) IM KOORDINATENVERZEICHNIS");
+        ch.con.say(" BEFINDEN SICH ZUGLEICH AUCH AUF DER LAGEKOORDINATENDATEI");
+        ch.con.say(" ==> KEINE GPS-INTEGRATION MOEGLICH: PROGRAMMABRUCH, SORRY ");
+        stop_run("Weniger als 3 Punkte mit Lagekoordinaten: keine GPS-Integration moeglich");
+    }
+
+    const AreaExtent a = centroid(pts, ihoeh, nlage);
+    rs.area.RESCHW = a.RESCHW;
+    rs.area.HOSCHW = a.HOSCHW;
+    write_area(ch, pts, ihoeh, a);
+    reduce_to_centroid(pts, ihoeh, a);
 }
 
 }  // namespace kamir

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/approach.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -47,10 +48,10 @@ void write_model(Report& rep, int IANSATZ)
         rule(rep, '=');
         return;
     }
-    const bool scale = IANSATZ >= 10;
-    const int family = scale ? IANSATZ / 10 : IANSATZ;
-    if (family < 1 || family > 4 || (scale && IANSATZ % 10 != 1)) return;  // no such model
-    const ModelText& m = kModels[family - 1];
+    const Approach* a = approach(IANSATZ);
+    if (!a) return;  // no such model
+    const bool scale = a->with_scale;
+    const ModelText& m = kModels[a->family - 1];
     rule(rep, '=');
     for (const char* f : m.formula) line10(rep, f);
     rule(rep, '-');

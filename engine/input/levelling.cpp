@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/unknowns.h"
 #include "input/names.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
@@ -176,16 +177,11 @@ double levelling_sigma(const ParameterCard& card, double fifth)
     return sigma < -kTiny ? std::fabs(sigma) : sigma;
 }
 
-int height_unknowns(const ParameterCard& card, const PointClasses& cls)
-{
-    return cls.INETZ == 1 ? card.IHOEH : card.IHOEH - cls.NHIER;
-}
-
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne)
 {
     ParameterCard& c = rs.card;
     heading(ch, c);
-    const int nhunb = height_unknowns(c, rs.cls);
+    const int nhunb = unknowns_of(c, rs.cls).heights;
     int ndel = 0;
     for (int record = 1; record <= c.INIV; ++record) {
         const Observation o = read_observation(ch, c, pts);

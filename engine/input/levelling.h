@@ -21,10 +21,6 @@ namespace kamir {
 // below -1e-16 counts by its magnitude.
 double levelling_sigma(const ParameterCard& card, double fifth);
 
-// Number of height unknowns: all points of a free network, all but the
-// hierarchical connection points (which stand last) of a connected one.
-int height_unknowns(const ParameterCard& card, const PointClasses& cls);
-
 // Reads the INIV records; INIV becomes the number of used observations.
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/approach.h"
 #include "input/essentials.h"
 #include "input/pointlist.h"
 #include "input/pointorder.h"
@@ -61,6 +62,20 @@ void check_limit(Channels& ch, const Limit& l, int count, int capacity)
              " übersteigt " + l.capacity_name + " = " + std::to_string(capacity));
 }
 
+// A code outside the table of approaches would silently give a session
+// combination without parameters: a typo of 13 for 31 changes the model.
+[[noreturn]] void stop_bad_approach(Channels& ch, int code, long line)
+{
+    write_stop_message(ch,
+                       {" INTEGRATIONSANSATZ " + std::to_string(code) + " UNZULAESSIG (ZULAESSIG SIND " +
+                            approach_codes("UND") + ")",
+                        record_origin(ch.control.path(), line), " >> PROGRAMM-ABBRUCH <<"},
+                       StopScreen::Always);
+    throw RunStop(KAMIR_INPUT_ERROR, "Unzulässiger Integrationsansatz IANSATZ = " + std::to_string(code) +
+                                         " (" + record_place(ch.control.path(), line) +
+                                         "); zulässig sind " + approach_codes("und"));
+}
+
 void read_header(TextFile& control, PageFrame& frame)
 {
     frame.BEARBEITER = fit(read_line(control, "Kopfzeile BEARBEITER"), 65);
@@ -102,6 +117,7 @@ void read_card(Channels& ch, RunState& rs)
         .real(c.GLOBFAK, "GLOBFAK");
     if (c.GLOBFAK < 1e-10) c.GLOBFAK = 1.0;
     check_limit(ch, kSessionLimit, c.ISESS, rs.cap.NS);
+    if (c.ISESS > 0 && !approach(c.IANSATZ)) stop_bad_approach(ch, c.IANSATZ, f.line_number());
     c.IGPSTY = 0;
 }
 

@@ -135,12 +135,12 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
 
     const Statistics& st = rs.st;
     const int ihoeh = rs.card.IHOEH;
-    const int nhunb = std::min(st.NHUNB, ihoeh);
+    const int nhunb = std::min(rs.unk.heights, ihoeh);
     k1d.put(Rec() << I(5, st.NRED) << F(10, 6, st.OMEGA) << F(10, 6, st.SIGPOST));
     k1d.put(fit(names.kov, static_cast<int>(kNameField)));
     kov.put(free_number(st.SIGPOST));
 
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     for (int i = 1; i <= ihoeh; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));

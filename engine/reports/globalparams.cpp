@@ -12,14 +12,9 @@ using namespace io;
 GlobalCounts global_counts(const RunState& rs)
 {
     GlobalCounts c;
-    if (rs.cls.INETZ == 1) {
-        c.NHUNB = rs.card.IHOEH;
-        c.NDEF = 1;
-    } else {
-        c.NHUNB = rs.card.IHOEH - rs.cls.NHIER;
-        c.NDEF = 0;
-    }
-    c.npar = rs.card.ISESS > 0 ? NPARAM(rs.card.IANSATZ) : 0;
+    c.NHUNB = rs.unk.heights;
+    c.NDEF = rs.unk.datum;
+    c.npar = rs.unk.params;
     const int observations = rs.cls.NPSEUD + rs.card.INIV + rs.st.NGPSDH;
     c.NRED = observations + c.NDEF - (c.NHUNB + c.npar);
     c.u = c.NHUNB + c.npar + c.NDEF;

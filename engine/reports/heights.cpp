@@ -166,7 +166,7 @@ void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
     rs.st.BEWGRP = GroupShare{};
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     const HeightLister lister{ch, results_on, pts, sol, g.s0post};
 
     KOPFZ(ch.report);

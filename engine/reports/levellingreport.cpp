@@ -108,12 +108,12 @@ void write_group_block(Report& rep, const GroupShare& g, double s0)
 
 }  // namespace
 
-void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne)
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne)
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const Solution sol(ne);
-    const int nhunb = rs.st.NHUNB;
+    const DenseSolution sol(ne);
+    const int nhunb = rs.unk.heights;
 
     KOPFZ(ch.report);
     if (results_on) write_results_head(ch.results, rs.card.NIVTST, g.planning);
@@ -121,8 +121,7 @@ void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& 
     write_legend(ch.report, g.planning);
     write_table_head(ch.report, g.planning);
 
-    GroupShare& group = rs.st.NIVGRP;
-    group = GroupShare{};
+    GroupShare group;
     for (int k = 1; k <= rs.card.INIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
@@ -135,6 +134,7 @@ void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& 
         write_observation(ch, results_on, g.planning, o, t);
     }
     write_group_block(ch.report, group, g.s0);
+    return group;
 }
 
 }  // namespace kamir

@@ -10,7 +10,8 @@
 
 namespace kamir {
 
-// Runs once after the global test; leaves the group sums in rs.st.NIVGRP.
-void NIVAUS(Channels& ch, RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne);
+// Runs once after the global test; returns the group's share for the
+// network characteristics (the driver keeps it in rs.st.NIVGRP).
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne);
 
 }  // namespace kamir

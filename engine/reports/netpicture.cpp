@@ -113,7 +113,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
 {
     const int ihoeh = rs.card.IHOEH;
     const TestGlobals g = test_globals(rs);
-    const Solution sol(ne);
+    const DenseSolution sol(ne);
     NetPicture pic;
     pic.planning = g.planning;
     pic.free_network = rs.cls.INETZ == 1;
@@ -125,7 +125,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto u = static_cast<std::size_t>(i);
         if (rec[u] == 0) continue;
         const auto j = static_cast<std::size_t>(rec[u]);
-        const double qii = i <= rs.st.NHUNB ? sol.Q(i, i) : 0.0;
+        const double qii = i <= rs.unk.heights ? sol.Q(i, i) : 0.0;
         at[u] = static_cast<int>(pic.points.size());
         pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.H0[u],
                               g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
@@ -140,7 +140,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const int b = point_index(niv.NACH[q], pts, ihoeh);
         if (a == 0 || b == 0) continue;
         const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - niv.DH[q];
-        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.st.NHUNB));
+        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.unk.heights));
         const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
         if (from < 0 || to < 0) continue;
         pic.lines.push_back({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});

@@ -103,7 +103,7 @@ public:
 
         if (card.INIV > 0) {
             ch_.progress("... AUSGABE DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
-            NIVAUS(ch_, rs_, w_.pts, w_.niv, w_.ne);
+            rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, w_.ne);
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {
             ch_.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");

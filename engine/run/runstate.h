@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "adjust/unknowns.h"
+
 namespace kamir {
 
 // Values of the parameter card (control-file lines 4 to 7).
@@ -64,9 +66,6 @@ struct Statistics {
     double OMEGA = 0.0;      // running l'Pl, later v'Pv
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy
-    int NHUNB = 0;           // number of height unknowns
-    int NDEF = 0;            // datum defect
-    int NPAR = 0;            // number of integration parameters in the system
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
     double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
     double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
@@ -87,6 +86,7 @@ struct RunState {
     Capacities cap;
     Statistics st;
     AreaInfo area;
+    Unknowns unk;   // numbering of the unknowns, set by NGLOES
     int IHTB = 1;   // results file switch
     int IKONS = 0;  // console mode
     int IERR = 0;   // status word
