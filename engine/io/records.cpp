@@ -107,16 +107,6 @@ std::string field_label(std::string_view field, int col, int width)
 
 }  // namespace
 
-InputError::InputError(Kind k, std::string f, long l, std::string fld, std::string fnd)
-    : std::runtime_error("input error"),
-      kind(k),
-      file(std::move(f)),
-      line(l),
-      field(std::move(fld)),
-      found(std::move(fnd))
-{
-}
-
 std::optional<double> parse_fixed_real(std::string_view field, int decimals)
 {
     return parse_real_text(strip_blanks(field), decimals);

@@ -25,16 +25,6 @@
 
 namespace kamir::io {
 
-struct InputError : std::runtime_error {
-    enum class Kind { NotANumber, NotAnInteger, EndOfFile };
-    InputError(Kind k, std::string file, long line, std::string field, std::string found);
-    Kind kind;
-    std::string file;
-    long line;          // 0 when the file ended before any line
-    std::string field;  // e.g. "H0 (Spalten 13-27)"
-    std::string found;  // the field's text as read
-};
-
 // Pure field parsers (no file context); nullopt when the text is invalid.
 std::optional<double> parse_fixed_real(std::string_view field, int decimals);
 std::optional<long long> parse_fixed_int(std::string_view field);
