@@ -3,8 +3,11 @@
 // are byte-identical after the run.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "kamir/kamir.h"
+#include "run/platform.h"
 #include "support.h"
 
 using namespace kamir::test;
@@ -212,6 +216,34 @@ TEST(Hostile, TheFixtureItselfFinishes)
     EXPECT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
     EXPECT_TRUE(file_exists(n.dir.path("netz.aus.HTB")));
     expect_unchanged(n, before);
+}
+
+}  // namespace
+
+namespace {
+
+// In a child process: limits the address space to what is in use plus
+// 256 MiB; exit code 0 when the engine then sees no more than that.
+void exit_with_memory_seen_under_limit()
+{
+    const std::uint64_t room = 256ull << 20;
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit rl{used + room, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    _exit(kamir::platform::available_memory_bytes() <= room ? 0 : 1);
+}
+
+// Row 10: under an address-space limit (ulimit -v) the memory check sees
+// no more than the limit leaves.
+TEST(HostileDeathTest, MemoryCheckHonoursTheAddressSpaceLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exit_with_memory_seen_under_limit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
