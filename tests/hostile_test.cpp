@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kamir/kamir.h"
+#include "io/escape.h"
 #include "run/platform.h"
 #include "support.h"
 
@@ -244,6 +245,38 @@ TEST(HostileDeathTest, MemoryCheckHonoursTheAddressSpaceLimit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exit_with_memory_seen_under_limit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Row 11: control characters and invalid bytes escaped, valid UTF-8 kept.
+TEST(Hostile, MessagesAreEscapedValidUtf8)
+{
+    using kamir::io::escaped_utf8;
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"H\xC3\xB6he \xE2\x82\xAC", "H\xC3\xB6he \xE2\x82\xAC"},  // ö and € stay
+        {"a\x1B[2Jb", "a\\x1B[2Jb"},                               // terminal escape
+        {"x\ty\rz\x7F", "x\\x09y\\x0Dz\\x7F"},                     // C0 and DEL
+        {"\xC2\x85", "\\xC2\\x85"},                                // C1 control U+0085
+        {"\xFF\x80", "\\xFF\\x80"},                                // no UTF-8 at all
+        {"\xC3", "\\xC3"},                                         // cut sequence
+        {"\xC0\xAF", "\\xC0\\xAF"},                                // overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                       // surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},              // above U+10FFFF
+    };
+    for (const auto& c : cases) EXPECT_EQ(escaped_utf8(c.in), c.out) << c.out;
+
+    // End to end: an escape sequence in a count of the control file.
+    Network n;
+    n.edit_control("\n8 0 0.05", "\n8\x1B[2J 0 0.05");
+    const EngineRun run = run_engine(n.args(n.dir.path("netz.aus")));
+    EXPECT_NE(run.outcome.status, KAMIR_FINISHED);
+    EXPECT_EQ(run.outcome.message.find('\x1B'), std::string::npos) << run.outcome.message;
+    EXPECT_NE(run.outcome.message.find("\\x1B[2J"), std::string::npos) << run.outcome.message;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "input/coordinates.h"
 #include "input/levelling.h"
 #include "input/parameters.h"
+#include "io/escape.h"
 #include "io/records.h"
 #include "kamir/kamir.h"
 #include "reports/export.h"
@@ -229,6 +230,7 @@ RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& 
         out.status = KAMIR_INTERNAL_ERROR;
         out.message = "Interner Fehler";
     }
+    out.message = escaped_utf8(out.message);
     return out;
 }
 
