@@ -10,9 +10,14 @@ packages=(
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests
   fonts-dejavu-core                  # the font its offscreen tests draw with
 )
-# With --screenshot also what frontend/tools/screenshot.sh needs.
+# With --screenshot also what frontend/tools/screenshot.sh needs; with
+# --fuzz Debian's clang 16 and its libFuzzer runtime for the fuzz target
+# (scripts/fuzz.sh; clang 14 cannot compile the sources).
 if [ "${1:-}" = "--screenshot" ]; then
   packages+=(xvfb xauth imagemagick)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
 fi
 
 missing=()
