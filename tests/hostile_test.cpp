@@ -122,6 +122,12 @@ const Case kCases[] = {
          return n.args(n.dir.path("netz.aus"));
      },
      KAMIR_FILE_ERROR, "Koordinatendatei"},
+    {"8 height whose square overflows",
+     [](Network& n) {
+         n.edit_control("HP3001             212.4600", "HP3001               1E308 ");
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_INPUT_ERROR, "1E308 \" ist keine"},
     {"9 covariance-file name longer than 256 characters",
      [](Network& n) {
          n.edit_control("gps-session2.cov", std::string(300, 'c'));
