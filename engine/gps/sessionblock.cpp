@@ -24,10 +24,10 @@ SessionBlock read_session_header(TextFile& control, int s)
     const FixedRecord rec = FixedRecord::read(control, session_what("Kopfzeile", s));
     SessionBlock b;
     b.s = s;
-    b.IANZ = rec.integer(1, 4, "IANZ (Spalten 1-4)");
-    b.ISTOCH = rec.integer(5, 4, "ISTOCH (Spalten 5-8)");
-    b.SIGSES = rec.real(9, 10, 6, "SIGSES (Spalten 9-18)");
-    b.FAKLOK = rec.real(19, 10, 6, "FAKLOK (Spalten 19-28)");
+    b.IANZ = rec.integer(1, 4, "IANZ");
+    b.ISTOCH = rec.integer(5, 4, "ISTOCH");
+    b.SIGSES = rec.real(9, 10, 6, "SIGSES");
+    b.FAKLOK = rec.real(19, 10, 6, "FAKLOK");
     if (b.FAKLOK < kNoFactor) b.FAKLOK = 1.0;
     b.control = control.path();
     b.line = rec.line_number();
@@ -36,7 +36,14 @@ SessionBlock read_session_header(TextFile& control, int s)
 
 void read_file_name_line(TextFile& control, SessionBlock& b)
 {
-    b.file = fit(read_line(control, session_what("Kovarianzdatei-Zeile", b.s)), kNameField);
+    const std::string line = read_line(control, session_what("Kovarianzdatei-Zeile", b.s));
+    // A longer name would be cut and could name another existing file.
+    const std::string name = line.substr(0, line.find_last_not_of(' ') + 1);
+    if (name.size() > static_cast<std::size_t>(kNameField))
+        throw InputError(InputError::Kind::TooLong, control.path(), control.line_number(),
+                         "Name der Kovarianzmatrix-Datei (hoechstens " + std::to_string(kNameField) + " Zeichen)",
+                         std::to_string(name.size()));
+    b.file = fit(line, kNameField);
 }
 
 void list_session_counts(Report& rep, const SessionBlock& b, double GLOBFAK)

@@ -27,8 +27,8 @@ PointRecord read_point(TextFile& control, int s)
     const FixedRecord rec = FixedRecord::read(control, "GPS-Punkte der Session " + std::to_string(s));
     PointRecord p;
     p.name = rec.text(1, 11);
-    p.h = rec.real(13, 15, 4, "GPS-HOEHE (Spalten 13-27)");
-    p.sigma = rec.real(28, 10, 6, "SIGMA (Spalten 28-37)");
+    p.h = rec.real(13, 15, 4, "GPS-HOEHE");
+    p.sigma = rec.real(28, 10, 6, "SIGMA");
     p.struck = rec.text(38, 5) != blanks(5);
     p.line = rec.line_number();
     return p;

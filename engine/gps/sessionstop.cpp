@@ -105,14 +105,14 @@ void stop_covariance(Channels& ch, const SessionBlock& b, const std::string& nam
 
 void stop_missing_covariance(Channels& ch, const SessionBlock& b, const std::string& name, bool unreadable)
 {
-    const char* const tail = unreadable ? " KANN NICHT GELESEN WERDEN" : " EXISTIERT NICHT";
+    const char* const tail = unreadable ? " IST KEINE LESBARE DATEI" : " EXISTIERT NICHT";
     ch.report.put(" DIE DATEI " + b.file + tail);
     if (ch.console_mode) {
         ch.con.say(" DIE DATEI " + name + tail);
         ch.con.say(" -- PROGRAMM-STOP -- ");
     }
     stop_run("Kovarianzmatrix-Datei \"" + name + "\"" +
-             (unreadable ? " kann nicht gelesen werden" : " existiert nicht") + " (" + where(b, b.line + 1) +
+             (unreadable ? " ist keine lesbare Datei" : " existiert nicht") + " (" + where(b, b.line + 1) +
              ")");
 }
 

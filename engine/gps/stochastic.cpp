@@ -57,9 +57,10 @@ void full_matrix(Channels& ch, const std::string& control_name, double GLOBFAK, 
 
     const std::string name = trim_name(b.file);
     const std::string path = covariance_path(control_name, b.file);
-    // Only a plain file counts: a folder, a pipe or a device is none.
+    // A missing file and one that is no regular file (a folder, a pipe, a
+    // device: TextFile opens none of them) get messages of their own.
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) stop_missing_covariance(ch, b, name, false);
+    if (path.empty() || !std::filesystem::exists(path, ec)) stop_missing_covariance(ch, b, name, false);
     ch.progress("        Einlesen der vollbesetzten Kovarianzmatrix");
     TextFile f;
     if (!f.open(path)) stop_missing_covariance(ch, b, name, true);

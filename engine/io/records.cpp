@@ -10,6 +10,8 @@ namespace kamir::io {
 
 namespace {
 
+constexpr double kLargestValue = 1e15;
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string strip_blanks(std::string_view s)
@@ -75,7 +77,9 @@ std::optional<double> parse_real_text(const std::string& s, int implied)
     std::string text = (neg ? "-" : "") + mant + "e" + std::to_string(exp10 - frac_digits);
     errno = 0;
     double v = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(v)) return std::nullopt;
+    // No quantity of the input comes near this; a larger one would make
+    // squares and products of the adjustment overflow.
+    if (!std::isfinite(v) || std::fabs(v) > kLargestValue) return std::nullopt;
     return v;
 }
 
@@ -106,16 +110,6 @@ std::string field_label(std::string_view field, int col, int width)
 }
 
 }  // namespace
-
-InputError::InputError(Kind k, std::string f, long l, std::string fld, std::string fnd)
-    : std::runtime_error("input error"),
-      kind(k),
-      file(std::move(f)),
-      line(l),
-      field(std::move(fld)),
-      found(std::move(fnd))
-{
-}
 
 std::optional<double> parse_fixed_real(std::string_view field, int decimals)
 {

@@ -3,8 +3,9 @@
 // Fixed columns follow the Fortran rules: a number may stand anywhere in
 // its columns, blanks are ignored, a number without a decimal point takes
 // its last d digits as decimals (F15.4: 123456 reads 12.3456), an empty
-// field reads 0, letters are an error. Text fields take their columns as
-// they are, blank-padded where the line is shorter.
+// field reads 0, letters are an error, and so is a value whose magnitude
+// exceeds 1e15 (its squares would overflow the adjustment). Text fields
+// take their columns as they are, blank-padded where the line is shorter.
 //
 // Free format: values separated by blanks or commas; "r*v" repeats v r
 // times; two commas in a row give a null value (the variable keeps its
@@ -24,16 +25,6 @@
 #include "io/textfile.h"
 
 namespace kamir::io {
-
-struct InputError : std::runtime_error {
-    enum class Kind { NotANumber, NotAnInteger, EndOfFile };
-    InputError(Kind k, std::string file, long line, std::string field, std::string found);
-    Kind kind;
-    std::string file;
-    long line;          // 0 when the file ended before any line
-    std::string field;  // e.g. "H0 (Spalten 13-27)"
-    std::string found;  // the field's text as read
-};
 
 // Pure field parsers (no file context); nullopt when the text is invalid.
 std::optional<double> parse_fixed_real(std::string_view field, int decimals);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "adjust/solution.h"
 #include "input/stopmessage.h"
 #include "io/cp437.h"
 #include "io/fields.h"
 #include "run/argtext.h"
+#include "run/files.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -75,21 +74,13 @@ bool export_wanted(Channels& ch, const RunState& rs)
     return yes;
 }
 
-bool same_file(const std::string& path, const std::string& name_field)
-{
-    const std::string other = trim_name(name_field);
-    if (other.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(path, other, ec) && !ec;
-}
-
 // Why no export files can be written under these names, or empty.
 std::string reason_not_to_write(const std::optional<ExportNames>& names, const RunState& rs)
 {
     if (!names) return "KEIN NAME DER AUSGABE-DATEI";
     for (const std::string& path : {names->k1d, names->kov}) {
         if (path.size() > kNameField) return path + " IST LAENGER ALS 256 ZEICHEN";
-        if (same_file(path, rs.control_name) || same_file(path, rs.coord_name))
+        if (overwrites_input(path, rs))
             return path + " IST EINE EINGABE-DATEI";
     }
     return {};

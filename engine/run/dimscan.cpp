@@ -2,6 +2,7 @@
 
 #include "io/fields.h"
 #include "io/records.h"
+#include "gps/stochastic.h"
 
 namespace kamir {
 
@@ -10,7 +11,7 @@ using namespace io;
 namespace {
 
 // Runs the scan's reads; throws InputError on the first failed read.
-ScanCounts scan(TextFile& f)
+ScanCounts scan(TextFile& f, std::vector<std::string>& covariance_fields)
 {
     ScanCounts c;
     for (int i = 0; i < 4; ++i) read_line(f, "Kopfzeilen und Berechnungsfall");
@@ -29,7 +30,7 @@ ScanCounts scan(TextFile& f)
         int size = 0;
         ListRead(f, "Kopfzeile einer GPS-Session").integer(size, "IANZ");
         if (size > c.largest_session) c.largest_session = size;
-        read_line(f, "Dateinamen-Zeile einer GPS-Session");
+        covariance_fields.push_back(read_line(f, "Dateinamen-Zeile einer GPS-Session"));
         for (int k = 0; k < size; ++k) read_line(f, "GPS-Punkte einer Session");
     }
     return c;
@@ -42,19 +43,29 @@ ScanResult DIMSCN(TextFile& control)
     ScanResult r;
     if (!control.rewind()) {
         r.status = 1;
-        r.reason = "Die Steuerdatei kann nicht gelesen werden";
+        r.reason = "Die Steuerdatei " + control.path() + " kann nicht gelesen werden";
         return r;
     }
     try {
-        r.counts = scan(control);
+        r.counts = scan(control, r.covariance_fields);
     } catch (const InputError& e) {
         r.status = e.kind == InputError::Kind::EndOfFile ? -1 : 1;
         r.reason = "Vorlauf der Steuerdatei " + e.file + " gescheitert in Zeile " +
                    std::to_string(e.line) + " (" + e.field + ")" +
                    (e.kind == InputError::Kind::EndOfFile ? ": die Datei endet vorzeitig"
+                    : e.kind == InputError::Kind::TooLong ? ": " + e.found + " Zeichen, zu lang"
                                                           : ": \"" + e.found + "\" ist nicht lesbar");
     }
     return r;
+}
+
+void note_covariance_files(RunState& rs, const ScanResult& scan)
+{
+    rs.covariance_paths.clear();
+    for (const std::string& field : scan.covariance_fields) {
+        const std::string path = covariance_path(rs.control_name, field);
+        if (!path.empty()) rs.covariance_paths.push_back(path);
+    }
 }
 
 void MAXDIM(Console& con, const Capacities& cap)

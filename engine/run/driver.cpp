@@ -11,6 +11,7 @@
 #include "input/coordinates.h"
 #include "input/levelling.h"
 #include "input/parameters.h"
+#include "io/escape.h"
 #include "io/records.h"
 #include "kamir/kamir.h"
 #include "reports/export.h"
@@ -37,6 +38,11 @@ const char* const kNoMemory = " PROGRAMMSTOP:ZUWENIG SPEICHER";
 
 std::string count3(int n) { return fmt_i(3, n); }
 
+std::string cannot_write(const std::string& path)
+{
+    return "Die Ausgabe-Datei " + path + " kann nicht vollstaendig geschrieben werden";
+}
+
 void banner_to_screen(Console& con)
 {
     for (const std::string& line : banner_lines()) con.say(std::string(10, ' ') + line);
@@ -58,12 +64,10 @@ public:
 
         if (ch_.console_mode) banner_to_screen(ch_.con);
         DATEIN(ch_, rs_);
-        if (rs_.IHTB == 1 && !trim_name(rs_.report_name).empty()) {
-            rs_.results_name = results_file_name(rs_.report_name);
-            if (!overwrites_input(rs_.results_name, rs_)) ch_.results.open(rs_.results_name);
-        }
-
+        // The scan names the covariance files, which no output may hit.
         ScanResult scan = DIMSCN(ch_.control);
+        note_covariance_files(rs_, scan);
+        open_outputs(ch_, rs_);
         if (scan.status != 0) throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
@@ -146,19 +150,32 @@ public:
     void report_input_error(const InputError& e)
     {
         for (const std::string& line : input_error_lines(e)) {
-            ch_.report.put(line);
             ch_.con.say(line);
+            report_line(line);
         }
     }
 
-    // Step 23: closes every file; what was written stays.
-    void close()
+    // A stop message into the report; a report that cannot take it any
+    // more is found again when it is closed.
+    void report_line(const std::string& line)
+    {
+        try {
+            ch_.report.put(line);
+        } catch (const WriteError&) {
+        }
+    }
+
+    // Step 23: closes every file; what was written stays. Returns the name
+    // of an output file that lost bytes, or an empty text.
+    std::string close()
     {
         rs_.IERR = 0;
-        ch_.report.close();
+        std::string lost;
+        if (!ch_.report.close()) lost = trim_name(rs_.report_name);
         ch_.control.close();
         ch_.coords.close();
-        ch_.results.close();
+        if (!ch_.results.close() && lost.empty()) lost = rs_.results_name;
+        return lost;
     }
 
     Channels& channels() { return ch_; }
@@ -191,23 +208,33 @@ RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& 
             run.report_input_error(e);
             out.status = KAMIR_INPUT_ERROR;
             out.message = input_error_summary(e);
+        } catch (const WriteError& e) {
+            out.status = KAMIR_FILE_ERROR;
+            out.message = cannot_write(e.path);
+            con.say(" " + out.message);
         } catch (const std::bad_alloc&) {
             con.say(kNoMemory);
             out.status = KAMIR_NO_MEMORY;
             out.message = "PROGRAMMSTOP:ZUWENIG SPEICHER";
         } catch (const std::exception& e) {
             const std::string line = std::string(" INTERNER FEHLER: ") + e.what();
-            run.channels().report.put(line);
             con.say(line);
+            run.report_line(line);
             out.status = KAMIR_INTERNAL_ERROR;
             out.message = std::string("Interner Fehler: ") + e.what();
         }
-        run.close();
+        const std::string lost = run.close();
+        if (!lost.empty() && out.status != KAMIR_FILE_ERROR) {
+            out.status = KAMIR_FILE_ERROR;
+            out.message = cannot_write(lost);
+            con.say(" " + out.message);
+        }
     } catch (...) {
         // Even the last resort must not let an exception reach the host.
         out.status = KAMIR_INTERNAL_ERROR;
         out.message = "Interner Fehler";
     }
+    out.message = escaped_utf8(out.message);
     return out;
 }
 

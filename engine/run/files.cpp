@@ -19,12 +19,42 @@ std::string ask_name(Channels& ch)
 
 const std::string kIndent(10, ' ');
 
+// A missing, unreadable or empty coordinate file ends the run with its own
+// message, in the report and on the screen.
+[[noreturn]] void coordinates_unusable(Channels& ch, const std::string& name, const std::string& why)
+{
+    const std::string reason = "Die Koordinatendatei " + (name.empty() ? std::string("(ohne Namen)") : name) + " " + why;
+    ch.report.put(" " + reason);
+    file_error(ch.con, reason);
+}
+
 }  // namespace
 
 bool overwrites_input(const std::string& output, const RunState& rs)
 {
-    return platform::same_file(output, trim_name(rs.control_name)) ||
-           platform::same_file(output, trim_name(rs.coord_name));
+    if (platform::same_file(output, trim_name(rs.control_name)) ||
+        platform::same_file(output, trim_name(rs.coord_name)))
+        return true;
+    for (const std::string& path : rs.covariance_paths)
+        if (platform::same_file(output, path)) return true;
+    return false;
+}
+
+void file_error(Console& con, const std::string& reason)
+{
+    con.say(" " + reason);
+    throw RunStop(KAMIR_FILE_ERROR, reason);
+}
+
+void protect_inputs(Console& con, const RunState& rs, const std::string& output)
+{
+    // A longer name would be cut and could land on another file.
+    if (output.size() > static_cast<std::size_t>(kNameLength))
+        file_error(con, "Der Name der Ausgabe-Datei " + output + " ist " + std::to_string(output.size()) +
+                            " Zeichen lang (hoechstens " + std::to_string(kNameLength) + ")");
+    // The engine never writes to its input files.
+    if (overwrites_input(output, rs))
+        file_error(con, "Die Ausgabe-Datei " + output + " ist zugleich eine Eingabe-Datei");
 }
 
 std::string results_file_name(const std::string& report_field)
@@ -70,21 +100,20 @@ void DATEIN(Channels& ch, RunState& rs)
     } else {
         ch.control.open(trim_name(rs.control_name));
     }
+}
 
+void open_outputs(Channels& ch, RunState& rs)
+{
     const std::string report = trim_name(rs.report_name);
-    // The engine never writes to its input files: opening the report would
-    // empty a control or coordinate file of the same name.
-    if (overwrites_input(report, rs)) {
-        std::string reason = "Die Ausgabe-Datei " + report + " ist zugleich eine Eingabe-Datei";
-        ch.con.say(" " + reason);
-        throw RunStop(KAMIR_FILE_ERROR, reason);
-    }
-    if (report.empty() || !ch.report.open(report)) {
-        std::string reason = report.empty() ? "Kein Name fuer die Ausgabe-Datei angegeben"
-                                             : "Die Ausgabe-Datei " + report + " kann nicht angelegt werden";
-        ch.con.say(" " + reason);
-        throw RunStop(KAMIR_FILE_ERROR, reason);
-    }
+    if (report.empty()) file_error(ch.con, "Kein Name fuer die Ausgabe-Datei angegeben");
+    for (const std::string& output :
+         {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"})
+        protect_inputs(ch.con, rs, output);
+    if (!ch.report.open(report)) file_error(ch.con, "Die Ausgabe-Datei " + report + " kann nicht angelegt werden");
+    if (rs.IHTB != 1) return;
+    rs.results_name = results_file_name(rs.report_name);
+    if (!ch.results.open(rs.results_name))
+        file_error(ch.con, "Die Ergebnis-Datei " + rs.results_name + " kann nicht angelegt werden");
 }
 
 long KOODAT(Channels& ch, RunState& rs)
@@ -103,10 +132,12 @@ long KOODAT(Channels& ch, RunState& rs)
             ask = true;
         }
     }
-    if (!ch.coords.open(trim_name(rs.coord_name))) return 0;
+    const std::string name = trim_name(rs.coord_name);
+    if (!ch.coords.open(name)) coordinates_unusable(ch, name, "kann nicht gelesen werden");
     long count = 0;
     std::string line;
     while (ch.coords.next(line)) ++count;
+    if (count == 0) coordinates_unusable(ch, name, "ist leer");
     ch.coords.rewind();
     return count;
 }

@@ -8,21 +8,38 @@
 
 namespace kamir {
 
-// Opens the control file and the report file. Console mode asks for the
-// names and checks them; library mode opens what it was given. Stops the
-// run when the report cannot be opened or the keyboard has no more input.
+// Opens the control file and settles the report name. Console mode asks
+// for the names and checks them; library mode takes what it was given.
+// Stops the run when the keyboard has no more input.
 void DATEIN(Channels& ch, RunState& rs);
 
-// True when writing `output` would overwrite the control or the
-// coordinate file.
+// Opens the report and, with the results-file switch on, the results file,
+// after every output name of the run (report, results, exports) has been
+// checked against every input (control, coordinate and covariance files,
+// the latter taken from the dimension scan). Stops the run with the
+// file-error status when a name is refused or a file cannot be created.
+void open_outputs(Channels& ch, RunState& rs);
+
+// True when writing `output` would overwrite a file that the run reads:
+// the control, the coordinate or a covariance-matrix file (same file by
+// identity, links resolved).
 bool overwrites_input(const std::string& output, const RunState& rs);
+
+// Every output file passes here before it is opened: stops the run with
+// the file-error status and a message on the screen when `output` would
+// overwrite an input of the run or is longer than a name field.
+void protect_inputs(Console& con, const RunState& rs, const std::string& output);
+
+// Stops the run with the file-error status and `reason` on the screen.
+[[noreturn]] void file_error(Console& con, const std::string& reason);
 
 // Name of the results file: report name without trailing blanks + ".HTB",
 // cut to 256 characters.
 std::string results_file_name(const std::string& report_field);
 
 // Opens the coordinate file (asking in console mode), counts its lines
-// and rewinds it. Returns the count; 0 when the file cannot be read.
+// and rewinds it. Returns the count; stops the run with the file-error
+// status when the file is missing, no regular file, unreadable or empty.
 long KOODAT(Channels& ch, RunState& rs);
 
 }  // namespace kamir

@@ -6,7 +6,9 @@
 
 namespace kamir::platform {
 
-// Memory the engine may allocate now (available physical memory).
+// Memory the engine may allocate now: the tightest of the host's available
+// memory, the control group's limit and the address-space limit (each
+// less what is in use).
 std::uint64_t available_memory_bytes();
 
 // True when a file of that name exists (console questions).

@@ -39,7 +39,8 @@ public:
         at_start_ = true;
         return file_.open(path);
     }
-    void close() { file_.close(); }
+    // False when bytes were lost (a write or the close failed).
+    bool close() { return file_.close(); }
     bool is_open() const { return file_.is_open(); }
 
     // Writes one record, carriage control first. Without an open file the

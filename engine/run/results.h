@@ -18,7 +18,8 @@ public:
     static constexpr std::size_t kRecordLength = 160;
 
     bool open(const std::string& path) { return file_.open(path); }
-    void close() { file_.close(); }
+    // False when bytes were lost (a write or the close failed).
+    bool close() { return file_.close(); }
     bool is_open() const { return file_.is_open(); }
 
     void put(std::string_view line)

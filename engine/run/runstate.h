@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "adjust/unknowns.h"
 
@@ -93,6 +94,9 @@ struct RunState {
     // File names as given (256-character fields, trailing blanks dropped
     // when a file is opened).
     std::string control_name, report_name, coord_name, results_name;
+    // Covariance-matrix files named in the GPS sessions, as paths; with
+    // the control and coordinate file the inputs that no output may hit.
+    std::vector<std::string> covariance_paths;
 };
 
 }  // namespace kamir

@@ -31,7 +31,7 @@ enum {
     KAMIR_STOPPED = 3,        /* a fatal condition stopped the run (message in the report) */
     KAMIR_INPUT_ERROR = 4,    /* a record could not be read */
     KAMIR_UNDETERMINED = 5,   /* undetermined points ended the run */
-    KAMIR_FILE_ERROR = 6,     /* the report file could not be opened */
+    KAMIR_FILE_ERROR = 6,     /* a file not readable or writable, or an output on an input */
     KAMIR_INTERNAL_ERROR = 7  /* an unexpected failure inside the engine */
 };
 

@@ -1,0 +1,288 @@
+// Hostile and damaged files: every case ends with its own status and a
+// message, no output lands on an input, nothing hangs, and the input files
+// are byte-identical after the run.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kamir/kamir.h"
+#include "io/escape.h"
+#include "run/platform.h"
+#include "support.h"
+
+using namespace kamir::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The GPS example network in a scratch folder: control file with a
+// session that reads gps-session2.cov, coordinate file beside it.
+struct Network {
+    ScratchDir dir;
+    std::string control, coords, cov;
+    Network()
+    {
+        const std::string ex = KAMIR_EXAMPLES;
+        control = dir.write("netz.agl", read_file(ex + "/gps-integration.agl"));
+        coords = dir.write("netz.koo", read_file(ex + "/gps-integration.koo"));
+        cov = dir.write("gps-session2.cov", read_file(ex + "/gps-session2.cov"));
+    }
+    // Replaces the first occurrence of `from` in the control file.
+    void edit_control(const std::string& from, const std::string& to) const
+    {
+        std::string text = read_file(control);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        dir.write("netz.agl", text.replace(at, from.size(), to));
+    }
+    std::string args(const std::string& report) const { return argtext(control, report, coords); }
+};
+
+struct Case {
+    const char* name;
+    // Prepares the folder; returns the argument text of the run.
+    std::function<std::string(Network&)> setup;
+    int status;
+    const char* message;  // part of the status message
+};
+
+// Every regular file of the folder with its bytes.
+std::map<std::string, std::string> contents(const Network& n)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(n.dir.dir()))
+        if (e.is_regular_file()) files[e.path().string()] = read_file(e.path().string());
+    return files;
+}
+
+// The files of `before` still hold their bytes.
+void expect_unchanged(const Network& n, const std::map<std::string, std::string>& before)
+{
+    const auto after = contents(n);
+    for (const auto& [path, text] : before) {
+        ASSERT_TRUE(after.count(path)) << path;
+        EXPECT_EQ(after.at(path), text) << path;
+    }
+}
+
+bool has_dev_full() { return fs::exists("/dev/full"); }
+
+const Case kCases[] = {
+    {"1 report named like a covariance file",
+     [](Network& n) { return n.args(n.cov); }, KAMIR_FILE_ERROR, "zugleich eine Eingabe-Datei"},
+    {"2 covariance file named like the run's .K1D export",
+     [](Network& n) {
+         n.edit_control("gps-session2.cov", "netz.aus.K1D");
+         n.dir.write("netz.aus.K1D", read_file(n.cov));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "netz.aus.K1D ist zugleich eine Eingabe-Datei"},
+    {"issue-9/5 results file named like the control file",
+     [](Network& n) {
+         fs::rename(n.control, n.dir.path("r.HTB"));
+         n.control = n.dir.path("r.HTB");
+         return n.args(n.dir.path("r"));
+     },
+     KAMIR_FILE_ERROR, "r.HTB ist zugleich eine Eingabe-Datei"},
+    {"3 report name whose results name passes 256 characters",
+     [](Network& n) {
+         const std::string folder = n.dir.path("");
+         return n.args(folder + std::string(256 - folder.size(), 'a'));
+     },
+     KAMIR_FILE_ERROR, "Zeichen lang (hoechstens 256)"},
+    {"5 results file cannot be created (a folder of that name)",
+     [](Network& n) {
+         fs::create_directory(n.dir.path("netz.aus.HTB"));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "netz.aus.HTB kann nicht angelegt werden"},
+    {"6 control file is a FIFO without writer",
+     [](Network& n) {
+         fs::remove(n.control);
+         mkfifo(n.control.c_str(), 0600);
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_SCAN_FAILED, "netz.agl kann nicht gelesen werden"},
+    {"6 control file is a character device",
+     [](Network& n) { return argtext("/dev/zero", n.dir.path("netz.aus"), n.coords); }, KAMIR_SCAN_FAILED,
+     "/dev/zero kann nicht gelesen werden"},
+    {"6 coordinate file is a FIFO without writer",
+     [](Network& n) {
+         fs::remove(n.coords);
+         mkfifo(n.coords.c_str(), 0600);
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "Koordinatendatei"},
+    {"8 height whose square overflows",
+     [](Network& n) {
+         n.edit_control("HP3001             212.4600", "HP3001               1E308 ");
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_INPUT_ERROR, "1E308 \" ist keine"},
+    {"9 covariance-file name longer than 256 characters",
+     [](Network& n) {
+         n.edit_control("gps-session2.cov", std::string(300, 'c'));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_INPUT_ERROR, "Name der Kovarianzmatrix-Datei"},
+    {"9 line longer than the reader's buffer",
+     [](Network& n) {
+         n.dir.write("netz.koo", read_file(n.coords) + std::string(70000, '1') + "\n");
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_INPUT_ERROR, "70000 Zeichen, zu lang"},
+    {"12 missing coordinate file",
+     [](Network& n) {
+         fs::remove(n.coords);
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "netz.koo kann nicht gelesen werden"},
+    {"12 empty coordinate file",
+     [](Network& n) {
+         n.dir.write("netz.koo", "");
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "netz.koo ist leer"},
+    {"12 coordinate file is a folder",
+     [](Network& n) {
+         fs::remove(n.coords);
+         fs::create_directory(n.coords);
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_FILE_ERROR, "netz.koo kann nicht gelesen werden"},
+    {"12 covariance file is a folder",
+     [](Network& n) {
+         fs::remove(n.cov);
+         fs::create_directory(n.cov);
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_STOPPED, "\"gps-session2.cov\" ist keine lesbare Datei"},
+};
+
+TEST(Hostile, EachCaseStopsWithItsStatusAndKeepsTheInputs)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Network n;
+        const std::string args = c.setup(n);
+        const auto before = contents(n);
+        const EngineRun run = run_engine(args);
+        EXPECT_EQ(run.outcome.status, c.status) << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find(c.message), std::string::npos) << run.outcome.message;
+        expect_unchanged(n, before);
+    }
+}
+
+TEST(Hostile, RefusedOutputNamesAreCheckedBeforeAnythingIsWritten)
+{
+    Network n;
+    n.edit_control("gps-session2.cov", "netz.aus.KOV");
+    n.dir.write("netz.aus.KOV", read_file(n.cov));
+    const EngineRun run = run_engine(n.args(n.dir.path("netz.aus")));
+    EXPECT_EQ(run.outcome.status, KAMIR_FILE_ERROR);
+    EXPECT_FALSE(file_exists(n.dir.path("netz.aus")));
+    EXPECT_FALSE(file_exists(n.dir.path("netz.aus.HTB")));
+    EXPECT_NE(run.screen.find("ist zugleich eine Eingabe-Datei"), std::string::npos);
+}
+
+// Row 4: an output on a full disk (a link to /dev/full) stops the run with
+// the file-error status, whichever output it is.
+TEST(Hostile, FullDiskIsAFileError)
+{
+    if (!has_dev_full()) GTEST_SKIP() << "no /dev/full";
+    for (const char* link : {"netz.aus", "netz.aus.HTB"}) {
+        SCOPED_TRACE(link);
+        Network n;
+        fs::create_symlink("/dev/full", n.dir.path(link));
+        const auto before = contents(n);
+        const EngineRun run = run_engine(n.args(n.dir.path("netz.aus")));
+        EXPECT_EQ(run.outcome.status, KAMIR_FILE_ERROR);
+        EXPECT_NE(run.outcome.message.find("kann nicht vollstaendig geschrieben werden"), std::string::npos)
+            << run.outcome.message;
+        EXPECT_NE(run.screen.find("kann nicht vollstaendig geschrieben werden"), std::string::npos);
+        expect_unchanged(n, before);
+    }
+}
+
+// The unharmed network still finishes, so the table above tests the cases
+// and not a broken fixture.
+TEST(Hostile, TheFixtureItselfFinishes)
+{
+    Network n;
+    const auto before = contents(n);
+    const EngineRun run = run_engine(n.args(n.dir.path("netz.aus")));
+    EXPECT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
+    EXPECT_TRUE(file_exists(n.dir.path("netz.aus.HTB")));
+    expect_unchanged(n, before);
+}
+
+}  // namespace
+
+namespace {
+
+// In a child process: limits the address space to what is in use plus
+// 256 MiB; exit code 0 when the engine then sees no more than that.
+void exit_with_memory_seen_under_limit()
+{
+    const std::uint64_t room = 256ull << 20;
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit rl{used + room, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    _exit(kamir::platform::available_memory_bytes() <= room ? 0 : 1);
+}
+
+// Row 10: under an address-space limit (ulimit -v) the memory check sees
+// no more than the limit leaves.
+TEST(HostileDeathTest, MemoryCheckHonoursTheAddressSpaceLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exit_with_memory_seen_under_limit(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Row 11: control characters and invalid bytes escaped, valid UTF-8 kept.
+TEST(Hostile, MessagesAreEscapedValidUtf8)
+{
+    using kamir::io::escaped_utf8;
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"H\xC3\xB6he \xE2\x82\xAC", "H\xC3\xB6he \xE2\x82\xAC"},  // ö and € stay
+        {"a\x1B[2Jb", "a\\x1B[2Jb"},                               // terminal escape
+        {"x\ty\rz\x7F", "x\\x09y\\x0Dz\\x7F"},                     // C0 and DEL
+        {"\xC2\x85", "\\xC2\\x85"},                                // C1 control U+0085
+        {"\xFF\x80", "\\xFF\\x80"},                                // no UTF-8 at all
+        {"\xC3", "\\xC3"},                                         // cut sequence
+        {"\xC0\xAF", "\\xC0\\xAF"},                                // overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                       // surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},              // above U+10FFFF
+    };
+    for (const auto& c : cases) EXPECT_EQ(escaped_utf8(c.in), c.out) << c.out;
+
+    // End to end: an escape sequence in a count of the control file.
+    Network n;
+    n.edit_control("\n8 0 0.05", "\n8\x1B[2J 0 0.05");
+    const EngineRun run = run_engine(n.args(n.dir.path("netz.aus")));
+    EXPECT_NE(run.outcome.status, KAMIR_FINISHED);
+    EXPECT_EQ(run.outcome.message.find('\x1B'), std::string::npos) << run.outcome.message;
+    EXPECT_NE(run.outcome.message.find("\\x1B[2J"), std::string::npos) << run.outcome.message;
+}
+
+}  // namespace
