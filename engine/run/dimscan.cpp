@@ -30,6 +30,7 @@ ScanCounts scan(TextFile& f, std::vector<std::string>& covariance_fields)
         int size = 0;
         ListRead(f, "Kopfzeile einer GPS-Session").integer(size, "IANZ");
         if (size > c.largest_session) c.largest_session = size;
+        c.session_sizes.push_back(size);
         covariance_fields.push_back(read_line(f, "Dateinamen-Zeile einer GPS-Session"));
         for (int k = 0; k < size; ++k) read_line(f, "GPS-Punkte einer Session");
     }

@@ -71,7 +71,7 @@ public:
         if (scan.status != 0) throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
-        if (!cap || !allocate_group_a(w_, *cap, limit())) out_of_memory();
+        if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit())) out_of_memory();
         rs_.cap = *cap;
         if (ch_.console_mode) {
             MAXDIM(ch_.con, rs_.cap);
