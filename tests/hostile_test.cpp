@@ -17,6 +17,7 @@
 #include "kamir/kamir.h"
 #include "io/escape.h"
 #include "run/platform.h"
+#include "run/workarrays.h"
 #include "support.h"
 
 using namespace kamir::test;
@@ -122,6 +123,27 @@ const Case kCases[] = {
          return n.args(n.dir.path("netz.aus"));
      },
      KAMIR_FILE_ERROR, "Koordinatendatei"},
+    {"7 points announced on empty lines",
+     [](Network& n) {
+         n.edit_control("\n8 0 0.05", "\n40000 0 0.05");
+         n.dir.write("netz.agl", read_file(n.control) + std::string(40000, '\n'));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_SCAN_FAILED, "(Punktliste): leere Zeile"},
+    {"7 levelling observations announced on empty lines",
+     [](Network& n) {
+         n.edit_control("\n10 0 0 0", "\n40000 0 0 0");
+         n.dir.write("netz.agl", read_file(n.control) + std::string(40000, '\n'));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_SCAN_FAILED, "(Nivellementliste): leere Zeile"},
+    {"7 GPS session announced with 1000 points on empty lines",
+     [](Network& n) {
+         n.edit_control("   4   1  0.000800", "1000   1  0.000800");
+         n.dir.write("netz.agl", read_file(n.control) + std::string(1000, '\n'));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_SCAN_FAILED, "(GPS-Punkte einer Session): leere Zeile"},
     {"8 height whose square overflows",
      [](Network& n) {
          n.edit_control("HP3001             212.4600", "HP3001               1E308 ");
@@ -243,6 +265,87 @@ void exit_with_memory_seen_under_limit()
     const rlimit rl{used + room, RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
     _exit(kamir::platform::available_memory_bytes() <= room ? 0 : 1);
+}
+
+// The process's peak resident memory (VmHWM) in KiB, -1 if unknown.
+long peak_kib()
+{
+    long kib = -1;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// In a child process: under an address-space limit of what is in use plus
+// 512 MiB, runs the engine; exit code 0 when it ends with `status` and its
+// peak resident memory grew by less than 16 MiB.
+void exit_with_bounded_peak(const std::string& args, int status)
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // peak := current
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit rl{used + (512ull << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    const long before = peak_kib();
+    const EngineRun run = run_engine(args);
+    const long grown = peak_kib() - before;
+    std::fprintf(stderr, "status %d, peak grew by %ld KiB: %s\n", run.outcome.status, grown,
+                 run.outcome.message.c_str());
+    _exit(before >= 0 && run.outcome.status == status && grown < 16 * 1024 ? 0 : 1);
+}
+
+// Row 7: 40,000 points announced in a 40 KB control file. On empty lines
+// the scan refuses them; on lines of their own (dense arrays of 12.8 GB)
+// the memory check does. Neither run allocates the arrays or is killed.
+TEST(HostileDeathTest, OversizedAnnouncementKeepsMemoryBoundedByTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string head = "B\nP\nD\n2\n40000 0 0.05 0.9\n0 0 0 0 0 0 0\n0 0 0 1.0\n";
+    ScratchDir dir;
+    const std::string blank = dir.write("blank.agl", head + std::string(40000, '\n'));
+    std::string named;
+    for (int i = 0; i < 40000; ++i) named += "P\n";
+    const std::string dense = dir.write("dense.agl", head + named);
+    EXPECT_EXIT(exit_with_bounded_peak(argtext(blank, dir.path("b.aus")), KAMIR_SCAN_FAILED),
+                ::testing::ExitedWithCode(0), "leere Zeile");
+    EXPECT_EXIT(exit_with_bounded_peak(argtext(dense, dir.path("d.aus")), KAMIR_NO_MEMORY),
+                ::testing::ExitedWithCode(0), "ZUWENIG SPEICHER");
+}
+
+// Row 7: each GPS session keeps a weight matrix of its own size, not of
+// the largest session's: 3 sessions of 1000, 2 and 2 points store
+// 1000^2 + 2^2 + 2^2 weights instead of 3 * 1000^2.
+TEST(Hostile, SessionWeightsAreSizedPerSession)
+{
+    kamir::ScanCounts c;
+    c.sessions = 3;
+    c.largest_session = 1000;
+    c.session_sizes = {1000, 2, 2};
+    const auto cap = kamir::capacities_from(c);
+    ASSERT_TRUE(cap);
+    const auto uniform = kamir::group_a_bytes(*cap), own = kamir::group_a_bytes(*cap, c);
+    ASSERT_TRUE(uniform && own);
+    EXPECT_EQ(*uniform - *own, (3u * 1000u * 1000u - (1000u * 1000u + 4u + 4u)) * sizeof(double));
+
+    kamir::WorkArrays w;
+    ASSERT_TRUE(kamir::allocate_group_a(w, *cap, c, *own));
+    EXPECT_EQ(w.gps.PLSES.size(), 1000u * 1000u + 8u);
+    EXPECT_EQ(&w.gps.weight(1, 1000, 1000), &w.gps.PLSES[1000u * 1000u - 1u]);
+    EXPECT_EQ(&w.gps.weight(2, 1, 1), &w.gps.PLSES[1000u * 1000u]);
+    EXPECT_EQ(&w.gps.weight(3, 2, 1), &w.gps.PLSES[1000u * 1000u + 5u]);  // (2,1) of session 3, by columns
+    EXPECT_EQ(w.gps.weight_order(3), 2);
+    EXPECT_EQ(w.gps.weight_order(4), 0);
 }
 
 // Row 10: under an address-space limit (ulimit -v) the memory check sees
