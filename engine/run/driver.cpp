@@ -23,6 +23,7 @@
 #include "run/banner.h"
 #include "run/channels.h"
 #include "run/dimscan.h"
+#include "run/finiteguard.h"
 #include "run/files.h"
 #include "run/inputerror.h"
 #include "run/stop.h"
@@ -100,6 +101,7 @@ public:
         if (rs_.IERR > 0)
             throw RunStop(KAMIR_UNDETERMINED,
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
+        check_finite_solution(ch_, rs_, w_.pts, w_.ne);
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
         GLOTST(ch_, rs_, w_.pts, w_.ne);
