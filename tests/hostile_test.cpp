@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "kamir/kamir.h"
 #include "io/escape.h"
 #include "run/platform.h"
+#include "run/finiteguard.h"
+#include "run/stop.h"
 #include "run/workarrays.h"
+#include "input_fixture.h"
 #include "support.h"
 
 using namespace kamir::test;
@@ -150,6 +154,13 @@ const Case kCases[] = {
          return n.args(n.dir.path("netz.aus"));
      },
      KAMIR_INPUT_ERROR, "1E308 \" ist keine"},
+    {"8 covariance scale so small that a parameter's cofactor loses every digit",
+     [](Network& n) {
+         std::string cov = read_file(n.cov);
+         n.dir.write("gps-session2.cov", "1E-150" + cov.substr(cov.find('\n')));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_STOPPED, "Integrationsparameter A: Loesung nicht endlich oder Kofaktor nicht positiv"},
     {"9 covariance-file name longer than 256 characters",
      [](Network& n) {
          n.edit_control("gps-session2.cov", std::string(300, 'c'));
@@ -346,6 +357,59 @@ TEST(Hostile, SessionWeightsAreSizedPerSession)
     EXPECT_EQ(&w.gps.weight(3, 2, 1), &w.gps.PLSES[1000u * 1000u + 5u]);  // (2,1) of session 3, by columns
     EXPECT_EQ(w.gps.weight_order(3), 2);
     EXPECT_EQ(w.gps.weight_order(4), 0);
+}
+
+// Row 8: the last check before the results names the first unknown whose
+// correction or cofactor is not finite, or the parameter whose cofactor is
+// not positive (its tests divide by the root); sound values pass.
+TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        int at;        // unknown 1-2 heights HP1 and HP2, 3-7 parameters A to E
+        double x, q;   // its correction and cofactor
+        double omega;
+        const char* reason;  // empty: the check passes
+    } cases[] = {
+        {"sound values", 7, 0.1, 1e-30, 1e300, ""},
+        {"negative height cofactor is left to the determination check", 2, 0.0, -1.0, 0.0, ""},
+        {"height correction NaN", 2, nan, 1.0, 0.0, "Punkt \"HP2        \""},
+        {"height cofactor infinite", 1, 0.0, inf, 0.0, "Punkt \"HP1        \""},
+        {"parameter cofactor negative", 5, 0.0, -1e-20, 0.0, "Integrationsparameter C"},
+        {"parameter cofactor zero", 3, 0.0, 0.0, 0.0, "Integrationsparameter A"},
+        {"parameter test quantity overflows: 1e300 / (0.005 * 1e-10)", 7, 1e300, 1e-20, 0.0,
+         "Integrationsparameter E"},
+        {"parameter with a subnormal cofactor still has its test", 7, 1.0, 1e-320, 0.0, ""},
+        {"parameter correction infinite", 4, -inf, 1.0, 0.0, "Integrationsparameter B"},
+        {"square sum overflowed", 1, 0.0, 1.0, inf, "Gewichtete Quadratsumme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputRun run("", kamir::ScanCounts{2, 0, 1, 2});
+        run.rs.card.IANSATZ = 3;
+        run.rs.unk = kamir::Unknowns{2, 5, 0};
+        run.w.pts.NAMEH[1] = "HP1        ";
+        run.w.pts.NAMEH[2] = "HP2        ";
+        for (int i = 1; i <= 7; ++i) run.w.ne.NMAT(i, i) = 1.0;
+        run.w.ne.XVEK[static_cast<std::size_t>(c.at)] = c.x;
+        run.w.ne.NMAT(c.at, c.at) = c.q;
+        run.rs.st.OMEGA = c.omega;
+        std::string reason;
+        try {
+            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, run.w.ne);
+        } catch (const kamir::RunStop& stop) {
+            reason = stop.what();
+            EXPECT_EQ(stop.status, KAMIR_STOPPED);
+        }
+        if (*c.reason == '\0') {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+            EXPECT_NE(run.screen().find("PROGRAMM-ABBRUCH"), std::string::npos);
+        }
+    }
 }
 
 // Row 10: under an address-space limit (ulimit -v) the memory check sees

@@ -37,7 +37,8 @@ void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& p
     for (int k = 1; a && k <= rs.unk.params && k <= static_cast<int>(a->letters.size()); ++k) {
         const int j = rs.unk.heights + k;
         const double q = sol.Q(j, j);
-        if (finite(sol.x(j)) && q > 0.0 && finite(std::sqrt(q)) && finite(1.0 / std::sqrt(q))) continue;
+        // The parameter's test quantity |x| / (s0 * sqrt(q)) must exist.
+        if (q > 0.0 && finite(std::fabs(sol.x(j)) / (Statistics::SIGMA0 * std::sqrt(q)))) continue;
         const std::string letter(1, a->letters[static_cast<std::size_t>(k - 1)]);
         stop_non_finite(ch, "INTEGRATIONSPARAMETER " + letter, "Integrationsparameter " + letter);
     }

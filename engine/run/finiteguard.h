@@ -11,8 +11,9 @@ namespace kamir {
 
 // Stops the run, naming the point or integration parameter, when a height
 // correction or its cofactor is not a finite number, when an integration
-// parameter's cofactor is not a positive finite number (its tests divide
-// by its root), or when the weighted square sum is not finite.
+// parameter's cofactor is not positive or its test quantity (correction
+// over the root of the cofactor) not finite, or when the weighted square
+// sum is not finite.
 void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne);
 
 }  // namespace kamir
