@@ -79,6 +79,15 @@ void expect_unchanged(const Network& n, const std::map<std::string, std::string>
     }
 }
 
+// Raises a count of the control file to `count` (in `to`) and appends as
+// many empty lines; returns the argument text of the run.
+std::string announce_on_empty_lines(Network& n, const std::string& from, const std::string& to, std::size_t count)
+{
+    n.edit_control(from, to);
+    n.dir.write("netz.agl", read_file(n.control) + std::string(count, '\n'));
+    return n.args(n.dir.path("netz.aus"));
+}
+
 bool has_dev_full() { return fs::exists("/dev/full"); }
 
 const Case kCases[] = {
@@ -128,25 +137,13 @@ const Case kCases[] = {
      },
      KAMIR_FILE_ERROR, "Koordinatendatei"},
     {"7 points announced on empty lines",
-     [](Network& n) {
-         n.edit_control("\n8 0 0.05", "\n40000 0 0.05");
-         n.dir.write("netz.agl", read_file(n.control) + std::string(40000, '\n'));
-         return n.args(n.dir.path("netz.aus"));
-     },
+     [](Network& n) { return announce_on_empty_lines(n, "\n8 0 0.05", "\n40000 0 0.05", 40000); },
      KAMIR_SCAN_FAILED, "(Punktliste): leere Zeile"},
     {"7 levelling observations announced on empty lines",
-     [](Network& n) {
-         n.edit_control("\n10 0 0 0", "\n40000 0 0 0");
-         n.dir.write("netz.agl", read_file(n.control) + std::string(40000, '\n'));
-         return n.args(n.dir.path("netz.aus"));
-     },
+     [](Network& n) { return announce_on_empty_lines(n, "\n10 0 0 0", "\n40000 0 0 0", 40000); },
      KAMIR_SCAN_FAILED, "(Nivellementliste): leere Zeile"},
     {"7 GPS session announced with 1000 points on empty lines",
-     [](Network& n) {
-         n.edit_control("   4   1  0.000800", "1000   1  0.000800");
-         n.dir.write("netz.agl", read_file(n.control) + std::string(1000, '\n'));
-         return n.args(n.dir.path("netz.aus"));
-     },
+     [](Network& n) { return announce_on_empty_lines(n, "   4   1  0.000800", "1000   1  0.000800", 1000); },
      KAMIR_SCAN_FAILED, "(GPS-Punkte einer Session): leere Zeile"},
     {"8 height whose square overflows",
      [](Network& n) {
