@@ -8,10 +8,11 @@
 // ends with "PROGRAMMSTOP:ZUWENIG SPEICHER" instead of the out-of-memory
 // killer.
 //
-// Two extents are smaller than the catalogue's upper bounds: the session
+// Some extents are smaller than the catalogue's upper bounds: the session
 // normal matrix holds only the columns one session can touch (its points
 // and at most ten integration parameters), order NB + 10, instead of a
-// second NUMAX x NUMAX array.
+// second NUMAX x NUMAX array; each session's stored weight matrix has the
+// order of its own scanned size, not NB.
 #pragma once
 
 #include <cstdint>
