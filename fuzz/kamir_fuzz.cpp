@@ -12,19 +12,40 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "run/driver.h"
 
 namespace {
 
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path dir = [] {
+// A private folder that is removed with its contents when the fuzzer
+// exits normally (end of -runs or -max_total_time); a crash leaves it for
+// inspection.
+class TempFolder {
+public:
+    TempFolder()
+    {
         std::string templ = (std::filesystem::temp_directory_path() / "kamir-fuzz-XXXXXX").string();
         if (!mkdtemp(templ.data())) std::abort();
-        return std::filesystem::path(templ);
-    }();
-    return dir;
+        path_ = templ;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& folder()
+{
+    static const TempFolder dir;
+    return dir.path();
 }
 
 void write_file(const std::filesystem::path& path, std::string_view bytes)

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "kamir/kamir.h"
 #include "io/escape.h"
 #include "run/platform.h"
+#include "run/finiteguard.h"
+#include "run/stop.h"
+#include "run/workarrays.h"
+#include "input_fixture.h"
 #include "support.h"
 
 using namespace kamir::test;
@@ -74,6 +79,15 @@ void expect_unchanged(const Network& n, const std::map<std::string, std::string>
     }
 }
 
+// Raises a count of the control file to `count` (in `to`) and appends as
+// many empty lines; returns the argument text of the run.
+std::string announce_on_empty_lines(Network& n, const std::string& from, const std::string& to, std::size_t count)
+{
+    n.edit_control(from, to);
+    n.dir.write("netz.agl", read_file(n.control) + std::string(count, '\n'));
+    return n.args(n.dir.path("netz.aus"));
+}
+
 bool has_dev_full() { return fs::exists("/dev/full"); }
 
 const Case kCases[] = {
@@ -122,12 +136,28 @@ const Case kCases[] = {
          return n.args(n.dir.path("netz.aus"));
      },
      KAMIR_FILE_ERROR, "Koordinatendatei"},
+    {"7 points announced on empty lines",
+     [](Network& n) { return announce_on_empty_lines(n, "\n8 0 0.05", "\n40000 0 0.05", 40000); },
+     KAMIR_SCAN_FAILED, "(Punktliste): leere Zeile"},
+    {"7 levelling observations announced on empty lines",
+     [](Network& n) { return announce_on_empty_lines(n, "\n10 0 0 0", "\n40000 0 0 0", 40000); },
+     KAMIR_SCAN_FAILED, "(Nivellementliste): leere Zeile"},
+    {"7 GPS session announced with 1000 points on empty lines",
+     [](Network& n) { return announce_on_empty_lines(n, "   4   1  0.000800", "1000   1  0.000800", 1000); },
+     KAMIR_SCAN_FAILED, "(GPS-Punkte einer Session): leere Zeile"},
     {"8 height whose square overflows",
      [](Network& n) {
          n.edit_control("HP3001             212.4600", "HP3001               1E308 ");
          return n.args(n.dir.path("netz.aus"));
      },
      KAMIR_INPUT_ERROR, "1E308 \" ist keine"},
+    {"8 covariance scale so small that a parameter's cofactor loses every digit",
+     [](Network& n) {
+         std::string cov = read_file(n.cov);
+         n.dir.write("gps-session2.cov", "1E-150" + cov.substr(cov.find('\n')));
+         return n.args(n.dir.path("netz.aus"));
+     },
+     KAMIR_STOPPED, "Integrationsparameter A: Loesung nicht endlich oder Kofaktor nicht positiv"},
     {"9 covariance-file name longer than 256 characters",
      [](Network& n) {
          n.edit_control("gps-session2.cov", std::string(300, 'c'));
@@ -243,6 +273,140 @@ void exit_with_memory_seen_under_limit()
     const rlimit rl{used + room, RLIM_INFINITY};
     if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
     _exit(kamir::platform::available_memory_bytes() <= room ? 0 : 1);
+}
+
+// The process's peak resident memory (VmHWM) in KiB, -1 if unknown.
+long peak_kib()
+{
+    long kib = -1;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// In a child process: under an address-space limit of what is in use plus
+// 512 MiB, runs the engine; exit code 0 when it ends with `status` and its
+// peak resident memory grew by less than 16 MiB.
+void exit_with_bounded_peak(const std::string& args, int status)
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // peak := current
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    long pages = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit rl{used + (512ull << 20), RLIM_INFINITY};
+    if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+    const long before = peak_kib();
+    const EngineRun run = run_engine(args);
+    const long grown = peak_kib() - before;
+    std::fprintf(stderr, "status %d, peak grew by %ld KiB: %s\n", run.outcome.status, grown,
+                 run.outcome.message.c_str());
+    _exit(before >= 0 && run.outcome.status == status && grown < 16 * 1024 ? 0 : 1);
+}
+
+// Row 7: 40,000 points announced in a 40 KB control file. On empty lines
+// the scan refuses them; on lines of their own (dense arrays of 12.8 GB)
+// the memory check does. Neither run allocates the arrays or is killed.
+TEST(HostileDeathTest, OversizedAnnouncementKeepsMemoryBoundedByTheFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string head = "B\nP\nD\n2\n40000 0 0.05 0.9\n0 0 0 0 0 0 0\n0 0 0 1.0\n";
+    ScratchDir dir;
+    const std::string blank = dir.write("blank.agl", head + std::string(40000, '\n'));
+    std::string named;
+    for (int i = 0; i < 40000; ++i) named += "P\n";
+    const std::string dense = dir.write("dense.agl", head + named);
+    EXPECT_EXIT(exit_with_bounded_peak(argtext(blank, dir.path("b.aus")), KAMIR_SCAN_FAILED),
+                ::testing::ExitedWithCode(0), "leere Zeile");
+    EXPECT_EXIT(exit_with_bounded_peak(argtext(dense, dir.path("d.aus")), KAMIR_NO_MEMORY),
+                ::testing::ExitedWithCode(0), "ZUWENIG SPEICHER");
+}
+
+// Row 7: each GPS session keeps a weight matrix of its own size, not of
+// the largest session's: 3 sessions of 1000, 2 and 2 points store
+// 1000^2 + 2^2 + 2^2 weights instead of 3 * 1000^2.
+TEST(Hostile, SessionWeightsAreSizedPerSession)
+{
+    kamir::ScanCounts c;
+    c.sessions = 3;
+    c.largest_session = 1000;
+    c.session_sizes = {1000, 2, 2};
+    const auto cap = kamir::capacities_from(c);
+    ASSERT_TRUE(cap);
+    const auto uniform = kamir::group_a_bytes(*cap), own = kamir::group_a_bytes(*cap, c);
+    ASSERT_TRUE(uniform && own);
+    EXPECT_EQ(*uniform - *own, (3u * 1000u * 1000u - (1000u * 1000u + 4u + 4u)) * sizeof(double));
+
+    kamir::WorkArrays w;
+    ASSERT_TRUE(kamir::allocate_group_a(w, *cap, c, *own));
+    EXPECT_EQ(w.gps.PLSES.size(), 1000u * 1000u + 8u);
+    EXPECT_EQ(&w.gps.weight(1, 1000, 1000), &w.gps.PLSES[1000u * 1000u - 1u]);
+    EXPECT_EQ(&w.gps.weight(2, 1, 1), &w.gps.PLSES[1000u * 1000u]);
+    EXPECT_EQ(&w.gps.weight(3, 2, 1), &w.gps.PLSES[1000u * 1000u + 5u]);  // (2,1) of session 3, by columns
+    EXPECT_EQ(w.gps.weight_order(3), 2);
+    EXPECT_EQ(w.gps.weight_order(4), 0);
+}
+
+// Row 8: the last check before the results names the first unknown whose
+// correction or cofactor is not finite, or the parameter whose cofactor is
+// not positive (its tests divide by the root); sound values pass.
+TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        int at;        // unknown 1-2 heights HP1 and HP2, 3-7 parameters A to E
+        double x, q;   // its correction and cofactor
+        double omega;
+        const char* reason;  // empty: the check passes
+    } cases[] = {
+        {"sound values", 7, 0.1, 1e-30, 1e300, ""},
+        {"negative height cofactor is left to the determination check", 2, 0.0, -1.0, 0.0, ""},
+        {"height correction NaN", 2, nan, 1.0, 0.0, "Punkt \"HP2        \""},
+        {"height cofactor infinite", 1, 0.0, inf, 0.0, "Punkt \"HP1        \""},
+        {"parameter cofactor negative", 5, 0.0, -1e-20, 0.0, "Integrationsparameter C"},
+        {"parameter cofactor zero", 3, 0.0, 0.0, 0.0, "Integrationsparameter A"},
+        {"parameter test quantity overflows: 1e300 / (0.005 * 1e-10)", 7, 1e300, 1e-20, 0.0,
+         "Integrationsparameter E"},
+        {"parameter with a subnormal cofactor still has its test", 7, 1.0, 1e-320, 0.0, ""},
+        {"parameter correction infinite", 4, -inf, 1.0, 0.0, "Integrationsparameter B"},
+        {"square sum overflowed", 1, 0.0, 1.0, inf, "Gewichtete Quadratsumme"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputRun run("", kamir::ScanCounts{2, 0, 1, 2});
+        run.rs.card.IANSATZ = 3;
+        run.rs.unk = kamir::Unknowns{2, 5, 0};
+        run.w.pts.NAMEH[1] = "HP1        ";
+        run.w.pts.NAMEH[2] = "HP2        ";
+        for (int i = 1; i <= 7; ++i) run.w.ne.NMAT(i, i) = 1.0;
+        run.w.ne.XVEK[static_cast<std::size_t>(c.at)] = c.x;
+        run.w.ne.NMAT(c.at, c.at) = c.q;
+        run.rs.st.OMEGA = c.omega;
+        std::string reason;
+        try {
+            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, run.w.ne);
+        } catch (const kamir::RunStop& stop) {
+            reason = stop.what();
+            EXPECT_EQ(stop.status, KAMIR_STOPPED);
+        }
+        if (*c.reason == '\0') {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+            EXPECT_NE(run.screen().find("PROGRAMM-ABBRUCH"), std::string::npos);
+        }
+    }
 }
 
 // Row 10: under an address-space limit (ulimit -v) the memory check sees

@@ -297,7 +297,8 @@ struct SessionFixture {
     {
         gps.ns = 3;
         gps.nb = kNb;
-        gps.PLSES.assign(static_cast<std::size_t>(3 * kNb * kNb), kGarbage);
+        gps.size_weights({kNb, kNb});
+        std::fill(gps.PLSES.begin(), gps.PLSES.end(), kGarbage);
     }
 
     void row(int k, int point, int ref, double dre, double dho, double dh)

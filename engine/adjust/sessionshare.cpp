@@ -68,7 +68,7 @@ void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIE
     OMEGA += omega;
 
     if (m < 1) return;
-    if (s > gps.ns || m > gps.nb) throw std::out_of_range("SESSNG: Gewichtsspeicher zu klein");
+    if (m > gps.weight_order(s)) throw std::out_of_range("SESSNG: Gewichtsspeicher zu klein");
     for (int q = 1; q <= m; ++q)
         for (int p = 1; p <= m; ++p) gps.weight(s, p, q) = P(p, q);
 }

@@ -10,6 +10,21 @@ using namespace io;
 
 namespace {
 
+// A point, levelling or GPS-point record found empty by the scan.
+struct BlankRecord {
+    std::string file;
+    long line;
+    std::string what;
+};
+
+// Reads one record line; an empty one is refused, so that the counts, and
+// with them the work arrays, cannot exceed what the file holds.
+void read_record(TextFile& f, const char* what)
+{
+    const std::string line = read_line(f, what);
+    if (line.find_first_not_of(" \t\r\f\v") == std::string::npos) throw BlankRecord{f.path(), f.line_number(), what};
+}
+
 // Runs the scan's reads; throws InputError on the first failed read.
 ScanCounts scan(TextFile& f, std::vector<std::string>& covariance_fields)
 {
@@ -24,16 +39,23 @@ ScanCounts scan(TextFile& f, std::vector<std::string>& covariance_fields)
     c.sessions = sessions;
     if (points < 0 || levelling < 0 || sessions < 0)
         throw InputError(InputError::Kind::NotANumber, f.path(), f.line_number(), "Anzahl (negativ)", "");
-    const std::int64_t records = c.points + c.levelling;
-    for (std::int64_t k = 0; k < records; ++k) read_line(f, "Punkt- und Nivellementliste");
+    for (std::int64_t k = 0; k < c.points; ++k) read_record(f, "Punktliste");
+    for (std::int64_t k = 0; k < c.levelling; ++k) read_record(f, "Nivellementliste");
     for (std::int64_t s = 0; s < c.sessions; ++s) {
         int size = 0;
         ListRead(f, "Kopfzeile einer GPS-Session").integer(size, "IANZ");
         if (size > c.largest_session) c.largest_session = size;
+        c.session_sizes.push_back(size);
         covariance_fields.push_back(read_line(f, "Dateinamen-Zeile einer GPS-Session"));
-        for (int k = 0; k < size; ++k) read_line(f, "GPS-Punkte einer Session");
+        for (int k = 0; k < size; ++k) read_record(f, "GPS-Punkte einer Session");
     }
     return c;
+}
+
+std::string scan_failure(const std::string& file, long line, const std::string& field, const std::string& why)
+{
+    return "Vorlauf der Steuerdatei " + file + " gescheitert in Zeile " + std::to_string(line) + " (" + field +
+           "): " + why;
 }
 
 }  // namespace
@@ -50,11 +72,13 @@ ScanResult DIMSCN(TextFile& control)
         r.counts = scan(control, r.covariance_fields);
     } catch (const InputError& e) {
         r.status = e.kind == InputError::Kind::EndOfFile ? -1 : 1;
-        r.reason = "Vorlauf der Steuerdatei " + e.file + " gescheitert in Zeile " +
-                   std::to_string(e.line) + " (" + e.field + ")" +
-                   (e.kind == InputError::Kind::EndOfFile ? ": die Datei endet vorzeitig"
-                    : e.kind == InputError::Kind::TooLong ? ": " + e.found + " Zeichen, zu lang"
-                                                          : ": \"" + e.found + "\" ist nicht lesbar");
+        r.reason = scan_failure(e.file, e.line, e.field,
+                                e.kind == InputError::Kind::EndOfFile ? "die Datei endet vorzeitig"
+                                : e.kind == InputError::Kind::TooLong ? e.found + " Zeichen, zu lang"
+                                                                      : "\"" + e.found + "\" ist nicht lesbar");
+    } catch (const BlankRecord& b) {
+        r.status = 1;
+        r.reason = scan_failure(b.file, b.line, b.what, "leere Zeile, jeder Eintrag braucht eine eigene Zeile");
     }
     return r;
 }

@@ -23,6 +23,7 @@
 #include "run/banner.h"
 #include "run/channels.h"
 #include "run/dimscan.h"
+#include "run/finiteguard.h"
 #include "run/files.h"
 #include "run/inputerror.h"
 #include "run/stop.h"
@@ -71,7 +72,7 @@ public:
         if (scan.status != 0) throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
-        if (!cap || !allocate_group_a(w_, *cap, limit())) out_of_memory();
+        if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit())) out_of_memory();
         rs_.cap = *cap;
         if (ch_.console_mode) {
             MAXDIM(ch_.con, rs_.cap);
@@ -100,6 +101,7 @@ public:
         if (rs_.IERR > 0)
             throw RunStop(KAMIR_UNDETERMINED,
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
+        check_finite_solution(ch_, rs_, w_.pts, w_.ne);
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
         GLOTST(ch_, rs_, w_.pts, w_.ne);

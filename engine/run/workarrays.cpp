@@ -62,7 +62,55 @@ std::optional<Capacities> capacities_from(const ScanCounts& c)
     return cap;
 }
 
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
+namespace {
+
+// The order of each session's stored weight matrix.
+std::vector<std::int64_t> session_orders(const ScanCounts& counts)
+{
+    if (counts.session_sizes.size() == static_cast<std::uint64_t>(counts.sessions)) return counts.session_sizes;
+    return std::vector<std::int64_t>(static_cast<std::size_t>(counts.sessions), counts.largest_session);
+}
+
+// Sum of the squared session orders: the stored weight matrices.
+Size session_weights(const ScanCounts& counts)
+{
+    if (counts.sessions < 0) return Size(std::nullopt);
+    if (counts.session_sizes.size() != static_cast<std::uint64_t>(counts.sessions)) {
+        const auto m = static_cast<std::uint64_t>(counts.largest_session > 0 ? counts.largest_session : 0);
+        return mul(static_cast<std::uint64_t>(counts.sessions), mul(m, m));
+    }
+    Size total = 0;
+    for (std::int64_t m : counts.session_sizes)
+        if (m > 0) total = add(total, mul(static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(m)));
+    return total;
+}
+
+// Counts with every session as large as the largest, from the capacities.
+ScanCounts uniform_counts(const Capacities& cap)
+{
+    ScanCounts c;
+    c.sessions = cap.NS - 1;
+    c.largest_session = cap.NB - 1;
+    return c;
+}
+
+}  // namespace
+
+void Sessions::size_weights(const std::vector<std::int64_t>& orders)
+{
+    PLOFF.assign(orders.size() + 1, 0);
+    PLORD.assign(orders.size() + 1, 0);
+    std::size_t next = 0;
+    for (std::size_t s = 1; s <= orders.size(); ++s) {
+        const std::int64_t m = orders[s - 1] > 0 ? orders[s - 1] : 0;
+        PLOFF[s] = next;
+        PLORD[s] = static_cast<int>(m);
+        next += static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
+    }
+    PLSES.assign(next, 0.0);
+}
+
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts)
 {
     const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
                         nb = u(cap.NB), nsr = u(session_order(cap));
@@ -80,8 +128,13 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
     total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(2, kReal)))));  // levelling
     total = add(total, mul(mul(ns, nb), add(kName, kReal)));     // GPSNAM HGPS
     total = add(total, mul(ns, add(mul(4, kReal), kInt)));        // per-session values
-    total = add(total, mul(mul(mul(ns, nb), nb), kReal));         // PLSES
+    total = add(total, mul(session_weights(counts), kReal));      // PLSES
     return total.v;
+}
+
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
+{
+    return group_a_bytes(cap, uniform_counts(cap));
 }
 
 std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
@@ -92,9 +145,9 @@ std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
 
 std::uint64_t memory_limit_bytes() { return platform::available_memory_bytes(); }
 
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit)
 {
-    auto need = group_a_bytes(cap);
+    auto need = group_a_bytes(cap, counts);
     if (!need || *need > limit) return false;
     try {
         const int numax = cap.NUMAX, nb = cap.NB, ns = cap.NS, nsr = session_order(cap);
@@ -141,7 +194,7 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
         w.gps.FAKLOK = rvec(ns);
         w.gps.SIGSES = rvec(ns);
         w.gps.IANZ = ivec(ns);
-        w.gps.PLSES.assign(nsnb * static_cast<std::size_t>(nb), 0.0);
+        w.gps.size_weights(session_orders(counts));
     } catch (const std::bad_alloc&) {
         w = WorkArrays();
         return false;
@@ -150,6 +203,11 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
         return false;
     }
     return true;
+}
+
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
+{
+    return allocate_group_a(w, cap, uniform_counts(cap), limit);
 }
 
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit)

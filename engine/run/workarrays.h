@@ -8,10 +8,11 @@
 // ends with "PROGRAMMSTOP:ZUWENIG SPEICHER" instead of the out-of-memory
 // killer.
 //
-// Two extents are smaller than the catalogue's upper bounds: the session
+// Some extents are smaller than the catalogue's upper bounds: the session
 // normal matrix holds only the columns one session can touch (its points
 // and at most ten integration parameters), order NB + 10, instead of a
-// second NUMAX x NUMAX array.
+// second NUMAX x NUMAX array; each session's stored weight matrix has the
+// order of its own scanned size, not NB.
 #pragma once
 
 #include <cstdint>
@@ -51,16 +52,29 @@ struct Sessions {
     RVec OMSES, REDSES;      // per-session results
     RVec FAKLOK, SIGSES;
     IVec IANZ;
-    RVec PLSES;              // ns x nb x nb, first index fastest
+    // Stored weight matrices: session s owns an order x order block (its
+    // scanned number of points) from PLOFF[s] on, by columns; a session
+    // does not reserve the largest session's square.
+    RVec PLSES;
+    std::vector<std::size_t> PLOFF;
+    IVec PLORD;
 
     std::string& name(int s, int j) { return GPSNAM[idx(s, j)]; }
     double& height(int s, int j) { return HGPS[idx(s, j)]; }
     double& weight(int s, int a, int b)
     {
-        return PLSES[static_cast<std::size_t>(s - 1) +
-                     static_cast<std::size_t>(ns) *
-                         (static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(nb) * static_cast<std::size_t>(b - 1))];
+        const auto i = static_cast<std::size_t>(s);
+        return PLSES[PLOFF[i] + static_cast<std::size_t>(a - 1) +
+                     static_cast<std::size_t>(PLORD[i]) * static_cast<std::size_t>(b - 1)];
     }
+    // Order of session s's stored weight matrix; 0 outside the sessions.
+    int weight_order(int s) const
+    {
+        return s >= 1 && static_cast<std::size_t>(s) < PLORD.size() ? PLORD[static_cast<std::size_t>(s)] : 0;
+    }
+    // Sizes the stored weight matrices, zero-filled; orders[s - 1] is the
+    // order of session s (negative counts as 0).
+    void size_weights(const std::vector<std::int64_t>& orders);
 
 private:
     std::size_t idx(int s, int j) const
@@ -108,12 +122,17 @@ struct WorkArrays {
 // Counts found by the dimension scan.
 struct ScanCounts {
     std::int64_t points = 0, levelling = 0, sessions = 0, largest_session = 0;
+    // Points of each session, in order; when not one per session, every
+    // session is taken as large as the largest.
+    std::vector<std::int64_t> session_sizes{};
 };
 
 // Capacities from the scanned counts; nullopt when they do not fit 32 bits.
 std::optional<Capacities> capacities_from(const ScanCounts& c);
 
-// Bytes that group A needs; nullopt on 64-bit overflow.
+// Bytes that group A needs for these counts; nullopt on 64-bit overflow.
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts);
+// The same with every session as large as the largest (NB - 1).
 std::optional<std::uint64_t> group_a_bytes(const Capacities& cap);
 std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax);
 
@@ -122,6 +141,7 @@ std::uint64_t memory_limit_bytes();
 
 // Allocate group A (zero-filled) when it fits into `limit` bytes; false
 // when it does not or the allocation fails.
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit);
 bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit);
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit);
 
