@@ -122,10 +122,9 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
 }
 
-void HGENAU(RunState& rs, const NormalEquations& ne)
+void HGENAU(RunState& rs, const Solution& sol)
 {
     Statistics& st = rs.st;
-    const DenseSolution sol(ne);
     double qmax = sol.Q(1, 1);
     double trace = 0.0;
     for (int i = 1; i <= rs.unk.heights; ++i) {

@@ -26,7 +26,7 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
 
 // Mean and largest standard deviation of the adjusted heights (MPFPRIO,
 // SP, MPFPOST, SPPOST) from the cofactors and rs.st.SIGPOST.
-void HGENAU(RunState& rs, const NormalEquations& ne);
+void HGENAU(RunState& rs, const Solution& sol);
 
 // The dense solution of NGLOES: reads the work arrays it was given.
 class DenseSolution final : public Solution {

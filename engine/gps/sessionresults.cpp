@@ -134,7 +134,7 @@ void announce_session(Channels& ch, const RunState& rs, int s)
 }  // namespace
 
 SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                     SessionWork& ses, NormalEquations& ne)
+                     SessionWork& ses, NormalEquations& ne, const Solution& sol)
 {
     const TestGlobals g = test_globals(rs);
     SessionSize n;
@@ -152,7 +152,6 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     rebuild_design_rows(ch, rs, s, pts, gps, ses.ASES.view());
 
     ch.progress("        Berechnung der Produkte (QvP,PQvP,..)");
-    const DenseSolution sol(ne);
     session_products(ch.con, ses.ASES.view(), sol, ses.PL.view(), ses.WORK1.view(), ses.WORK2.view(), n);
     res.obs = residuals(ch, rs, s, pts, gps, ses, sol, n);
     MATVEK(ses.PL.view(), ses.WVEK, ses.BVEC2, n.ndh);
@@ -181,7 +180,8 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     return res;
 }
 
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne)
+void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne,
+            const Solution& sol)
 {
     ch.progress("... RELATIVE GPS-SESSIONS NACH DER AUSGL. ");
     KOPFZ(ch.report);
@@ -190,7 +190,7 @@ void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, Se
     for (int s = 1; s <= rs.card.ISESS; ++s) {
         announce_session(ch, rs, s);
         NULLM(ses.WORK1.view(), ses.WORK1.rows(), ses.WORK1.cols());
-        GPSTST(ch, rs, s, pts, gps, ses, ne);
+        GPSTST(ch, rs, s, pts, gps, ses, ne, sol);
     }
 }
 

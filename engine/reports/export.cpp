@@ -126,7 +126,7 @@ std::string cofactor_row(const Solution& sol, int i, int nhunb, int ihoeh)
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
-                 const NormalEquations& ne)
+                 const Solution& sol)
 {
     ExportFile k1d(names.k1d);
     if (!k1d.opened()) cannot_write(ch, names.k1d);
@@ -140,7 +140,6 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
     k1d.put(fit(names.kov, static_cast<int>(kNameField)));
     kov.put(free_number(st.SIGPOST));
 
-    const DenseSolution sol(ne);
     for (int i = 1; i <= ihoeh; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));
@@ -178,7 +177,7 @@ std::string free_number(double v)
     return " " + std::string(buf, r.ptr);
 }
 
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
 {
     if (rs.cls.NDAT <= 0) return;
     if (!export_wanted(ch, rs)) return;
@@ -187,7 +186,7 @@ void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
         report_no_export(ch, rs, why);
         return;
     }
-    write_files(ch, rs, *names, pts, ne);
+    write_files(ch, rs, *names, pts, sol);
     report_files(ch.report, *names);
 }
 

@@ -98,28 +98,30 @@ public:
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        GLOTST(ch_, rs_, w_.pts, w_.ne);
-        HGENAU(rs_, w_.ne);
+        const DenseSolution dense(w_.ne);
+        const Solution& sol = dense;
+        GLOTST(ch_, rs_, w_.pts, w_.ne, sol);
+        HGENAU(rs_, sol);
 
         if (card.INIV > 0) {
             ch_.progress("... AUSGABE DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
-            rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, w_.ne);
+            rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, sol);
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {
             ch_.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne);
+            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne, sol);
         }
         ch_.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-        HOEAUS(ch_, rs_, w_.pts, w_.ne);
+        HOEAUS(ch_, rs_, w_.pts, sol);
         ch_.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
         NETZCH(ch_, rs_, w_.gps);
-        if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, w_.ne);
+        if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, sol);
 
         ch_.progress("------------------------------------------");
         ch_.progress("      E N D E   DER   BERECHNUNGEN        ");
         ch_.progress("------------------------------------------");
-        if (rs_.cls.NDAT > 0) DEFEXP(ch_, rs_, w_.pts, w_.ne);
-        NETZBILD(ch_, rs_, w_);
+        if (rs_.cls.NDAT > 0) DEFEXP(ch_, rs_, w_.pts, sol);
+        NETZBILD(ch_, rs_, w_, sol);
     }
 
     // Step 12: the coordinate file and the integration area.
