@@ -62,12 +62,31 @@ std::optional<Capacities> capacities_from(const ScanCounts& c)
     return cap;
 }
 
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
+namespace {
+
+// Stored contributions of the sparse normal matrix: three per levelling
+// line, one per connection point, a triangle of order NB + 10 per session;
+// twice that while the list grows. Then the right-hand side.
+Size sparse_matrix_bytes(const Capacities& cap)
+{
+    const std::uint64_t nsr = u(session_order(cap));
+    const Size entries = add(add(mul(u(cap.MDH), 3), u(cap.NUMAX)), mul(u(cap.NS), mul(nsr, nsr)));
+    return add(mul(mul(entries, 2), sizeof(SparseNormals::Entry)), mul(u(cap.NUMAX), kReal));
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> dense_matrix_bytes(const Capacities& cap)
+{
+    return mul(mul(u(cap.NUMAX), u(cap.NUMAX)), kReal).v;
+}
+
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, bool sparse)
 {
     const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
                         nb = u(cap.NB), nsr = u(session_order(cap));
     Size total = 0;
-    total = add(total, mul(mul(numax, numax), kReal));            // NMAT
+    total = add(total, sparse ? sparse_matrix_bytes(cap) : mul(mul(numax, numax), kReal));  // NMAT
     total = add(total, mul(mul(nsr, nsr), kReal));                // NBLOCK
     total = add(total, mul(mul(numax, 5), kReal));                // NVEK XVEK NSVEK GVEC1 GVEC2
     total = add(total, mul(mul(numax, 6), kInt));                 // inversion indices
@@ -92,13 +111,14 @@ std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
 
 std::uint64_t memory_limit_bytes() { return platform::available_memory_bytes(); }
 
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit, bool sparse)
 {
-    auto need = group_a_bytes(cap);
+    auto need = group_a_bytes(cap, sparse);
     if (!need || *need > limit) return false;
     try {
         const int numax = cap.NUMAX, nb = cap.NB, ns = cap.NS, nsr = session_order(cap);
-        w.ne.NMAT = Matrix(numax, numax);
+        if (!sparse) w.ne.NMAT = Matrix(numax, numax);
+        w.ne.sparse_path = sparse;
         w.ne.NVEK = rvec(numax);
         w.ne.XVEK = rvec(numax);
         w.ne.NBLOCK = Matrix(nsr, nsr);
@@ -147,6 +167,18 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
         return false;
     } catch (const std::length_error&) {
         w = WorkArrays();
+        return false;
+    }
+    return true;
+}
+
+bool allocate_dense_matrix(WorkArrays& w, const Capacities& cap, std::uint64_t limit, std::uint64_t held)
+{
+    auto need = dense_matrix_bytes(cap);
+    if (!need || held > limit || *need > limit - held) return false;
+    try {
+        w.ne.NMAT = Matrix(cap.NUMAX, cap.NUMAX);
+    } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
