@@ -1,0 +1,113 @@
+// The dense and the sparse path on the same networks: reports and results
+// files byte for byte, the covariance export to 1e-10 of its largest
+// element. The dense path is the reference (Gauss-Jordan on the bordered
+// matrix); the sparse one factors and selects its cofactors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "lsq_reference.h"
+#include "run/driver.h"
+#include "support.h"
+
+using namespace kamir;
+using namespace kamir::test;
+
+namespace {
+
+struct PathFiles {
+    int status = -1;
+    std::string screen, report, results, k1d, kov;
+};
+
+PathFiles run_path(SolverPath path, const std::string& control, const std::string& report,
+                   const std::string& coords)
+{
+    RunOptions opt;
+    opt.solver = path;
+    const EngineRun run = run_engine(argtext(control, report, coords), "", opt);
+    PathFiles f;
+    f.status = run.outcome.status;
+    f.screen = run.screen;
+    f.report = read_file(report);
+    f.results = file_exists(report + ".HTB") ? read_file(report + ".HTB") : "";
+    f.k1d = file_exists(report + ".K1D") ? read_file(report + ".K1D") : "";
+    f.kov = file_exists(report + ".KOV") ? read_file(report + ".KOV") : "";
+    return f;
+}
+
+std::vector<double> numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> v;
+    for (double x; in >> x;) v.push_back(x);
+    return v;
+}
+
+void expect_paths_agree(const std::string& control, const std::string& coords, const std::string& label)
+{
+    ScratchDir dir;
+    // Both paths write to the same name, since the report names its files.
+    const std::string report = dir.path("netz.aus");
+    const PathFiles dense = run_path(SolverPath::dense, control, report, coords);
+    const PathFiles sparse = run_path(SolverPath::sparse, control, report, coords);
+    ASSERT_EQ(dense.status, 0) << label;
+    EXPECT_EQ(sparse.status, dense.status) << label;
+    EXPECT_EQ(sparse.screen, dense.screen) << label;
+    EXPECT_EQ(sparse.report, dense.report) << label;
+    EXPECT_EQ(sparse.results, dense.results) << label;
+    EXPECT_EQ(sparse.k1d, dense.k1d) << label;
+    const std::vector<double> a = numbers(dense.kov), b = numbers(sparse.kov);
+    ASSERT_EQ(a.size(), b.size()) << label;
+    double largest = 0.0;
+    for (double x : a) largest = std::max(largest, std::fabs(x));
+    for (std::size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(b[k], a[k], 1e-10 * largest) << label << " " << k;
+}
+
+// A ring of n points with chords every fifth point, free (every third a
+// datum point) or tied to two hierarchical points and stochastic ones.
+Net ring(int n, bool connected)
+{
+    Net net;
+    for (int k = 0; k < n; ++k) {
+        int code = k % 3 == 0 ? 1 : 0;
+        double sigma = 0.0;
+        if (connected) {
+            code = k == 0 || k == n / 2 ? 4 : (k % 4 == 1 ? 2 : 0);
+            sigma = code == 2 ? 0.004 : 0.0;
+        }
+        net.points.push_back({"R" + std::to_string(100 + k), 200.0 + 0.37 * k + 0.01 * (k % 7), code, sigma});
+    }
+    const auto name = [&](int k) { return net.points[static_cast<std::size_t>(k % n)].name; };
+    for (int k = 0; k < n; ++k) {
+        net.lines.push_back({name(k), name(k + 1), 0.37 + 0.001 * (k % 5) - 0.002, 0.001 + 0.0001 * (k % 3)});
+        if (k % 5 == 0) net.lines.push_back({name(k), name(k + 7), 7 * 0.37 + 0.0015, 0.002});
+    }
+    return net;
+}
+
+TEST(SolverPaths, ExamplesGiveTheSameFilesOnBothPaths)
+{
+    const std::string ex = std::string(KAMIR_EXAMPLES) + "/";
+    expect_paths_agree(ex + "levelling-free.agl", "", "levelling-free");
+    expect_paths_agree(ex + "levelling-connected.agl", "", "levelling-connected");
+    expect_paths_agree(ex + "gps-integration.agl", ex + "gps-integration.koo", "gps-integration");
+    expect_paths_agree(ex + "gps-planning.agl", ex + "gps-integration.koo", "gps-planning");
+}
+
+TEST(SolverPaths, GeneratedNetworksGiveTheSameFilesOnBothPaths)
+{
+    for (bool connected : {false, true})
+        for (int ifall : {1, 2}) {
+            Net net = ring(60, connected);
+            net.ifall = ifall;
+            ScratchDir dir;
+            const std::string ctl = dir.write("ring.agl", control_text(net));
+            expect_paths_agree(ctl, "", "ring connected=" + std::to_string(connected) + " ifall=" +
+                                            std::to_string(ifall));
+        }
+}
+
+}  // namespace
