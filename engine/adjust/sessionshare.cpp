@@ -9,10 +9,6 @@
 
 namespace kamir {
 
-namespace {
-
-// The unknowns session rows 1..m touch: height columns with a non-zero
-// element, then every integration column, in ascending order.
 std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
 {
     std::vector<int> cols;
@@ -27,6 +23,8 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
     for (int k = 1; k <= npar; ++k) cols.push_back(nhunb + k);
     return cols;
 }
+
+namespace {
 
 // The compressed products Ns, ns over `cols` into the sparse normals.
 void add_to_sparse(SparseNormals& sparse, const std::vector<int>& cols, MatView Ns, const RVec& ns)

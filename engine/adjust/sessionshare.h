@@ -8,6 +8,10 @@
 
 namespace kamir {
 
+// The unknowns session rows 1..m of A touch: height columns with a
+// non-zero element, then every integration column, in ascending order.
+std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
+
 // Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and OMEGA and
 // keeps P in the session store. A is the session design matrix (one row
 // per observation, one column per unknown), P its weight matrix, l its
