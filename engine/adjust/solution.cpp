@@ -218,6 +218,20 @@ void HGENAU(RunState& rs, const Solution& sol)
     st.SPPOST = st.SIGPOST * std::sqrt(qmax);
 }
 
+void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) const
+{
+    if (n < 0 || block < 1) throw std::out_of_range("Solution::height_columns");
+    std::vector<double> values;
+    for (int first = 1; first <= n; first += block) {
+        const int count = std::min(block, n - first + 1);
+        values.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(count));
+        std::size_t k = 0;
+        for (int j = first; j < first + count; ++j)
+            for (int i = 1; i <= n; ++i) values[k++] = 0.5 * (Q(i, j) + Q(j, i));
+        sink(first, count, n, values);
+    }
+}
+
 double DenseSolution::Q(int i, int j) const
 {
     if (i < 1 || j < 1 || i > ne_.NMAT.rows() || j > ne_.NMAT.cols())

@@ -29,6 +29,11 @@ public:
     double x(int i) const override { return s_->x(i); }
     double Qpar(int a, int b) const override;
     double quad_par(const std::vector<double>& g, int n) const override;
+    // Columns from solves with the factor (symmetric to rounding).
+    void height_columns(int n, int block, const ColumnBlockSink& sink) const override
+    {
+        s_->stream_columns(n, block, sink);
+    }
 
     const SparseSolution& solved() const { return *s_; }
 
