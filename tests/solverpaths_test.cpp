@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
+#include "kamir/kamir.h"
 #include "lsq_reference.h"
 #include "run/driver.h"
 #include "support.h"
@@ -23,10 +25,11 @@ struct PathFiles {
 };
 
 PathFiles run_path(SolverPath path, const std::string& control, const std::string& report,
-                   const std::string& coords)
+                   const std::string& coords, std::uint64_t memory_limit = 0)
 {
     RunOptions opt;
     opt.solver = path;
+    opt.memory_limit = memory_limit;
     const EngineRun run = run_engine(argtext(control, report, coords), "", opt);
     PathFiles f;
     f.status = run.outcome.status;
@@ -46,14 +49,15 @@ std::vector<double> numbers(const std::string& text)
     return v;
 }
 
-void expect_paths_agree(const std::string& control, const std::string& coords, const std::string& label)
+void expect_paths_agree(const std::string& control, const std::string& coords, const std::string& label,
+                        int status = 0)
 {
     ScratchDir dir;
     // Both paths write to the same name, since the report names its files.
     const std::string report = dir.path("netz.aus");
     const PathFiles dense = run_path(SolverPath::dense, control, report, coords);
     const PathFiles sparse = run_path(SolverPath::sparse, control, report, coords);
-    ASSERT_EQ(dense.status, 0) << label;
+    ASSERT_EQ(dense.status, status) << label;
     EXPECT_EQ(sparse.status, dense.status) << label;
     EXPECT_EQ(sparse.screen, dense.screen) << label;
     EXPECT_EQ(sparse.report, dense.report) << label;
@@ -108,6 +112,36 @@ TEST(SolverPaths, GeneratedNetworksGiveTheSameFilesOnBothPaths)
             expect_paths_agree(ctl, "", "ring connected=" + std::to_string(connected) + " ifall=" +
                                             std::to_string(ifall));
         }
+}
+
+// A point without observations: the sparse path leaves the system to the
+// dense one, which names the point exactly as before.
+TEST(SolverPaths, UndeterminedPointTakesTheDensePathWithItsMessages)
+{
+    for (bool connected : {false, true}) {
+        Net net = ring(30, connected);
+        net.points.push_back({"ALLEIN", 150.0, 0, 0.0});
+        ScratchDir dir;
+        const std::string ctl = dir.write("ring.agl", control_text(net));
+        expect_paths_agree(ctl, "", "isolated point", KAMIR_UNDETERMINED);
+        const PathFiles f = run_path(SolverPath::sparse, ctl, dir.path("r.aus"), "");
+        EXPECT_NE(f.report.find("PUNKT ALLEIN      VERMUTLICH NICHT BESTIMMT"), std::string::npos);
+    }
+}
+
+// 3,000 points: the dense matrix alone needs 72 MB, the sparse path a few.
+TEST(SolverPaths, SparsePathRunsWhereTheDenseMatrixDoesNotFit)
+{
+    ScratchDir dir;
+    const std::string ctl = dir.write("ring.agl", control_text(ring(3000, true)));
+    const std::uint64_t limit = 16u << 20;
+    const PathFiles dense = run_path(SolverPath::dense, ctl, dir.path("d.aus"), "", limit);
+    EXPECT_EQ(dense.status, KAMIR_NO_MEMORY);
+    const PathFiles sparse = run_path(SolverPath::sparse, ctl, dir.path("s.aus"), "", limit);
+    EXPECT_EQ(sparse.status, 0);
+    EXPECT_NE(sparse.report.find("A U S G E G L I C H E N E   H O E H E N"), std::string::npos);
+    // Automatic choice above the threshold: the sparse path.
+    EXPECT_EQ(run_path(SolverPath::automatic, ctl, dir.path("a.aus"), "", limit).status, 0);
 }
 
 }  // namespace
