@@ -121,6 +121,7 @@ TEST(WorkArrays, NotEnoughMemoryStopsTheRunWithTheMessage)
     dir.write("c.agl", control(3000, 0, {}));
     RunOptions opt;
     opt.memory_limit = 1 << 20;  // 3012^2 doubles need about 72 MB
+    opt.solver = SolverPath::dense;  // the sparse path would need far less
     auto run = kamir::test::run_engine(kamir::test::argtext(dir.path("c.agl"), dir.path("r.aus")), "", opt);
     EXPECT_EQ(run.outcome.status, KAMIR_NO_MEMORY);
     EXPECT_EQ(run.screen, " PROGRAMMSTOP:ZUWENIG SPEICHER\n");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/solution.h"
 #include "input_fixture.h"
 #include "reports/export.h"
 #include "run/stop.h"
@@ -78,7 +79,7 @@ struct ExportRun {
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j) run.w.ne.NMAT(i, j) = q[i - 1][j - 1];
     }
-    void defexp() { DEFEXP(run.ch, run.rs, run.w.pts, run.w.ne); }
+    void defexp() { DEFEXP(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne)); }
     std::string k1d() const { return run.report_path + ".K1D"; }
     std::string kov() const { return run.report_path + ".KOV"; }
 
@@ -123,7 +124,7 @@ TEST(Defexp, ConsoleAnswer)
         Channels ch(con);
         ch.report.open(e.run.report_path);
         e.run.rs.IKONS = 1;
-        DEFEXP(ch, e.run.rs, e.run.w.pts, e.run.w.ne);
+        DEFEXP(ch, e.run.rs, e.run.w.pts, DenseSolution(e.run.w.ne));
         ch.report.close();
         EXPECT_EQ(test::file_exists(e.k1d()), c.written) << c.keys;
         EXPECT_EQ(test::file_exists(e.kov()), c.written) << c.keys;

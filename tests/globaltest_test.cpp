@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adjust/globaltest.h"
+#include "adjust/solution.h"
 #include "adjust/testvalues.h"
 #include "adjust/unknowns.h"
 #include "fdist_reference.h"
@@ -405,7 +406,7 @@ struct Triangle {
         }
     }
 
-    void run() { GLOTST(out.ch, rs, pts, ne); }
+    void run() { GLOTST(out.ch, rs, pts, ne, DenseSolution(ne)); }
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };

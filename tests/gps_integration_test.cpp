@@ -142,7 +142,8 @@ struct Adjusted {
     }
     SessionResult session(std::size_t s)
     {
-        return GPSTST(run.ch, run.rs, static_cast<int>(s), run.w.pts, run.w.gps, run.w.ses, run.w.ne);
+        return GPSTST(run.ch, run.rs, static_cast<int>(s), run.w.pts, run.w.gps, run.w.ses, run.w.ne,
+                      DenseSolution(run.w.ne));
     }
 
     SynthNetwork net;

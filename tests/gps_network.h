@@ -338,8 +338,8 @@ public:
         coordinates(list);
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne);
-        HGENAU(rs, w.ne);
+        GLOTST(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
+        HGENAU(rs, DenseSolution(w.ne));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "kamir/kamir.h"
 #include "io/escape.h"
 #include "run/platform.h"
+#include "adjust/solution.h"
 #include "run/finiteguard.h"
 #include "run/stop.h"
 #include "run/workarrays.h"
@@ -314,8 +315,10 @@ void exit_with_bounded_peak(const std::string& args, int status)
 }
 
 // Row 7: 40,000 points announced in a 40 KB control file. On empty lines
-// the scan refuses them; on lines of their own (dense arrays of 12.8 GB)
-// the memory check does. Neither run allocates the arrays or is killed.
+// the scan refuses them; on lines of their own the network is large enough
+// for the sparse path, which holds no dense arrays (12.8 GB), and the
+// points without observations end the run as undetermined. Neither run is
+// killed, and memory stays bounded.
 TEST(HostileDeathTest, OversizedAnnouncementKeepsMemoryBoundedByTheFile)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -327,8 +330,8 @@ TEST(HostileDeathTest, OversizedAnnouncementKeepsMemoryBoundedByTheFile)
     const std::string dense = dir.write("dense.agl", head + named);
     EXPECT_EXIT(exit_with_bounded_peak(argtext(blank, dir.path("b.aus")), KAMIR_SCAN_FAILED),
                 ::testing::ExitedWithCode(0), "leere Zeile");
-    EXPECT_EXIT(exit_with_bounded_peak(argtext(dense, dir.path("d.aus")), KAMIR_NO_MEMORY),
-                ::testing::ExitedWithCode(0), "ZUWENIG SPEICHER");
+    EXPECT_EXIT(exit_with_bounded_peak(argtext(dense, dir.path("d.aus")), KAMIR_UNDETERMINED),
+                ::testing::ExitedWithCode(0), "nicht bestimmt");
 }
 
 // Row 7: each GPS session keeps a weight matrix of its own size, not of
@@ -395,7 +398,7 @@ TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
         run.rs.st.OMEGA = c.omega;
         std::string reason;
         try {
-            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, run.w.ne);
+            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, kamir::DenseSolution(run.w.ne));
         } catch (const kamir::RunStop& stop) {
             reason = stop.what();
             EXPECT_EQ(stop.status, KAMIR_STOPPED);

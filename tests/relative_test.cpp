@@ -89,7 +89,7 @@ struct PairRun {
         for (int i = 1; i <= 4; ++i)
             for (int j = 1; j <= 4; ++j) run.w.ne.NMAT(i, j) = q[i - 1][j - 1];
     }
-    void relgen() { RELGEN(run.ch, run.rs, run.w.pts, run.w.ne); }
+    void relgen() { RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne)); }
     test::InputRun run;
 };
 

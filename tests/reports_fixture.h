@@ -28,8 +28,8 @@ public:
         einpar();
         einniv();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne);
-        HGENAU(rs, w.ne);
+        GLOTST(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
+        HGENAU(rs, DenseSolution(w.ne));
     }
 };
 

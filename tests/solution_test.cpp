@@ -415,7 +415,7 @@ TEST(Hgenau, MeanAndLargestStandardDeviation)
         if (c.nhier == 1) net.ne.NMAT(3, 3) = 0.0;
         net.solve();
         net.rs.st.SIGPOST = 0.008;
-        HGENAU(net.rs, net.ne);
+        HGENAU(net.rs, DenseSolution(net.ne));
         const double m = c.trace / c.divisor;
         EXPECT_NEAR(net.rs.st.MPFPRIO, 0.005 * std::sqrt(m), 1e-15);
         EXPECT_NEAR(net.rs.st.MPFPOST, 0.008 * std::sqrt(m), 1e-15);

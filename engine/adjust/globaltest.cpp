@@ -71,7 +71,7 @@ void write_results(Results& res, bool planning, double s0, double TG, bool accep
 
 }  // namespace
 
-void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
+void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
     Statistics& st = rs.st;
@@ -107,7 +107,7 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     st.SIGPOST = s0;
     if (rs.IHTB == 1) write_results(ch.results, planning, s0, TG, accepted);
 
-    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, ne);
+    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, sol);
 
     for (int i = 1; i <= c.NHUNB; ++i) pts.H0[i] += ne.XVEK[i];
 }

@@ -7,6 +7,7 @@
 // parameter tests, and finally the adjusted heights H0 + XVEK.
 #pragma once
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -15,6 +16,6 @@ namespace kamir {
 
 // Leaves vTPv in OMEGA, s0 in SIGPOST, f in NRED, the test
 // characteristics in rs.st and the adjusted heights in H0.
-void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne);
+void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol);
 
 }  // namespace kamir

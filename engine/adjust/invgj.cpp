@@ -133,14 +133,18 @@ private:
     std::vector<double> colMax_;
 };
 
-void warn_small_pivot(const LineSink& warn, int step, Pivot pv, double w)
+}  // namespace
+
+void warn_small_pivot(const LineSink& warn, int step, int row, int col, double w)
 {
     using namespace io;
     warn((Rec() << X(5) << "INVERSIONSSCHRITT " << I(3, step) << X(5) << "PIVOTELEMENT "
-                << I(3, pv.row) << "," << I(3, pv.col) << X(5) << G(20, 10, w) << X(5)
+                << I(3, row) << "," << I(3, col) << X(5) << G(20, 10, w) << X(5)
                 << "MOEGL.SINGULARITAET")
              .str());
 }
+
+namespace {
 
 // The exchange step on pivot (p, q) with w = -A(p, q):
 // A(p, q) = 1/a, A(p, j) = -A(p, j)/a, A(i, q) = A(i, q)/a and
@@ -221,7 +225,7 @@ void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink
         const double w = 0.0 - a;
         // 1/w must be finite: zero, subnormal and NaN pivots are dropped.
         const bool regular = std::fabs(a) >= std::numeric_limits<double>::min();
-        if (!regular || std::fabs(w) < kSmallPivot) warn_small_pivot(warn, k, pv, w);
+        if (!regular || std::fabs(w) < kSmallPivot) warn_small_pivot(warn, k, pv.row, pv.col, w);
         if (regular) {
             exchange(A, n, pv, w, search);
         } else {

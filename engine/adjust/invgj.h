@@ -26,4 +26,7 @@ namespace kamir {
 // The warning records of small pivots go to `warn`.
 void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink& warn);
 
+// The warning record above for step `step`, pivot (row, col), value w.
+void warn_small_pivot(const LineSink& warn, int step, int row, int col, double w);
+
 }  // namespace kamir

@@ -117,7 +117,7 @@ void write_row(Channels& ch, const RunState& rs, const Approach& a, const Parame
 
 }  // namespace
 
-void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
+void PARTST(Channels& ch, const RunState& rs, const Solution& sol)
 {
     const int IANSATZ = rs.card.IANSATZ;
     if (rs.card.ISESS <= 0 || IANSATZ <= 0) return;
@@ -126,7 +126,6 @@ void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne)
     // stands alone.
     const Approach* a = approach(IANSATZ);
     if (!a || a->params() == 0) return;
-    const DenseSolution sol(ne);
     const std::string_view letters = a->letters;
     const int NHUNB = rs.unk.heights;
     const bool value_rows = rs.card.IFALL == 2;

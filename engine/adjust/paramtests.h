@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -13,6 +14,6 @@ namespace kamir {
 // standard deviations (planning) with the tests PAPRIO and PAPOST. Reads
 // the solution (values and cofactors) from position NHUNB + 1 on, SIGPOST and the
 // critical values KPAPRIO and KPAPOST; changes nothing later steps read.
-void PARTST(Channels& ch, const RunState& rs, const NormalEquations& ne);
+void PARTST(Channels& ch, const RunState& rs, const Solution& sol);
 
 }  // namespace kamir

@@ -200,7 +200,7 @@ PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST)
     return f;
 }
 
-void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
 {
     ch.progress("... RELATIVE GENAUIGKEIT, KONFIDENZ-/SENSITIVTITAETSBEREICHE");
     // A planning run has no a-posteriori s0 of its own.
@@ -210,7 +210,6 @@ void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
     write_head(ch, rs, p);
 
     const std::vector<PointPair> pairs = read_point_pairs(ch.control, rs.card.IRELGEN);
-    const DenseSolution sol(ne);
     int k = 0;
     for (const PointPair& pair : pairs) {
         ++k;

@@ -40,6 +40,6 @@ PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST);
 // Reads IRELGEN point pairs from the control file's current position and
 // writes the report section and "/RELATIVE FEHLER-, KONFIDENZ- UND
 // SENSITIVITAETSANGABEN". In planning SIGPOST is reset to SIGMA0.
-void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne);
+void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

@@ -9,10 +9,6 @@
 
 namespace kamir {
 
-namespace {
-
-// The unknowns session rows 1..m touch: height columns with a non-zero
-// element, then every integration column, in ascending order.
 std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
 {
     std::vector<int> cols;
@@ -28,11 +24,25 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
     return cols;
 }
 
+namespace {
+
+// The compressed products Ns, ns over `cols` into the sparse normals.
+void add_to_sparse(SparseNormals& sparse, const std::vector<int>& cols, MatView Ns, const RVec& ns)
+{
+    const std::size_t c = cols.size();
+    std::vector<double> nb(c * c), rb(c);
+    for (std::size_t i = 0; i < c; ++i) {
+        rb[i] = ns[i + 1];
+        for (std::size_t j = 0; j < c; ++j) nb[j + i * c] = Ns(static_cast<int>(j + 1), static_cast<int>(i + 1));
+    }
+    sparse.add_block(cols, nb, rb);
+}
+
 }  // namespace
 
 void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
             MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA)
+            RVec& NVEK, double& OMEGA, SparseNormals* sparse)
 {
     const Unknowns unk = unknowns_of(IHOEH, INETZ, NHIER, 1, IANSATZ);
     const int nhunb = unk.heights;
@@ -45,7 +55,7 @@ void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIE
     detail::require_block(A, 1, 1, m, u, "SESSNG");
     detail::require_block(P, 1, 1, m, m, "SESSNG");
     detail::require_range(l, 1, m, "SESSNG");
-    detail::require_block(NMAT, 1, 1, u, u, "SESSNG");
+    if (!sparse) detail::require_block(NMAT, 1, 1, u, u, "SESSNG");
     detail::require_range(NVEK, 1, u, "SESSNG");
 
     const std::vector<int> cols = touched_columns(A, m, nhunb, npar);
@@ -60,9 +70,11 @@ void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIE
     detail::rhs_product(a, m, c, t, ns);
     const double omega = XTAX(m, P, l);
 
+    if (sparse) add_to_sparse(*sparse, cols, Ns, ns);
     for (int i = 1; i <= c; ++i) {
         const int ci = cols[static_cast<std::size_t>(i - 1)];
         NVEK[static_cast<std::size_t>(ci)] += ns[static_cast<std::size_t>(i)];
+        if (sparse) continue;
         for (int j = 1; j <= c; ++j) NMAT(cols[static_cast<std::size_t>(j - 1)], ci) += Ns(j, i);
     }
     OMEGA += omega;

@@ -8,6 +8,10 @@
 
 namespace kamir {
 
+// The unknowns session rows 1..m of A touch: height columns with a
+// non-zero element, then every integration column, in ascending order.
+std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
+
 // Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and OMEGA and
 // keeps P in the session store. A is the session design matrix (one row
 // per observation, one column per unknown), P its weight matrix, l its
@@ -18,9 +22,10 @@ namespace kamir {
 // columns. Ns (order at least the session's points + 10) and ns hold the
 // compressed products, which are then scattered into NMAT and NVEK. The
 // result equals the product over all NHUNB + NPARAM(IANSATZ) columns, at a
-// cost that grows with the session, not with the network.
+// cost that grows with the session, not with the network. With `sparse`
+// the matrix share goes there and NMAT is not touched.
 void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
             MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA);
+            RVec& NVEK, double& OMEGA, SparseNormals* sparse = nullptr);
 
 }  // namespace kamir

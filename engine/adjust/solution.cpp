@@ -7,6 +7,7 @@
 
 #include "adjust/determination.h"
 #include "adjust/invgj.h"
+#include "adjust/sparsecofactors.h"
 #include "adjust/toolkit.h"
 #include "adjust/unknowns.h"
 #include "io/fields.h"
@@ -56,31 +57,50 @@ bool is_unreached(const std::vector<bool>& unreached, int i)
     return static_cast<std::size_t>(i) < unreached.size() && unreached[static_cast<std::size_t>(i)];
 }
 
-// Counts the heights whose diagonal is (nearly) zero or that no datum
-// reaches, and reports each.
-int check_determination(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
-                        int nhunb, const std::vector<bool>& unreached)
+// Element (i, j) of the normal matrix, dense or sparse.
+double normal_element(const NormalEquations& ne, int i, int j)
 {
+    return ne.sparse_path ? (ne.sparse ? ne.sparse->element(i, j) : 0.0) : ne.NMAT(i, j);
+}
+
+// Diagonal of the normal matrix over the heights, 1-based.
+std::vector<double> height_diagonal(const NormalEquations& ne, int nhunb)
+{
+    std::vector<double> d(static_cast<std::size_t>(nhunb) + 1, 0.0);
+    if (!ne.sparse_path) {
+        for (int i = 1; i <= nhunb; ++i) d[static_cast<std::size_t>(i)] = ne.NMAT(i, i);
+    } else if (ne.sparse) {
+        for (const SparseNormals::Entry& e : ne.sparse->entries())
+            if (e.row == e.col && e.row < nhunb) d[static_cast<std::size_t>(e.row + 1)] += e.value;
+    }
+    return d;
+}
+
+// Counts the heights whose diagonal is (nearly) zero or that no datum
+// reaches, and reports each when `report`.
+int check_determination(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
+                        int nhunb, const std::vector<bool>& unreached, bool report = true)
+{
+    const std::vector<double> diag = height_diagonal(ne, nhunb);
     int undetermined = 0;
     for (int i = 1; i <= nhunb; ++i) {
-        if (ne.NMAT(i, i) >= kUndetermined && !is_unreached(unreached, i)) continue;
+        if (diag[static_cast<std::size_t>(i)] >= kUndetermined && !is_unreached(unreached, i)) continue;
         ++undetermined;
-        report_undetermined(ch, rs, pts, i, undetermined == 1);
+        if (report) report_undetermined(ch, rs, pts, i, undetermined == 1);
     }
     return undetermined;
 }
 
 // After the inversion: a height whose variance is not finite, or negative
 // beyond the rounding of the largest cofactor, is not determined either.
-int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
-                    int nhunb)
+int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol, int nhunb)
 {
     double qmax = 0.0;
     for (int i = 1; i <= nhunb; ++i)
-        if (std::isfinite(ne.NMAT(i, i))) qmax = std::max(qmax, std::fabs(ne.NMAT(i, i)));
+        if (std::isfinite(sol.Q(i, i))) qmax = std::max(qmax, std::fabs(sol.Q(i, i)));
     int undetermined = 0;
     for (int i = 1; i <= nhunb; ++i) {
-        const double qii = ne.NMAT(i, i);
+        const double qii = sol.Q(i, i);
         if (std::isfinite(qii) && qii >= -kNegativeCofactor * qmax) continue;
         ++undetermined;
         report_undetermined(ch, rs, pts, i, undetermined == 1);
@@ -94,38 +114,94 @@ void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int np
     const MatView blk = ne.NBLOCK.view();
     NULLM(blk, blk.rows, blk.cols);
     for (int b = 1; b <= npar; ++b)
-        for (int a = 1; a <= npar; ++a) blk(a, b) = ne.NMAT(nhunb + a, nhunb + b);
+        for (int a = 1; a <= npar; ++a) blk(a, b) = normal_element(ne, nhunb + a, nhunb + b);
     INVGJ(blk, npar, ne.INVIDX, to_report(ch.report));
+}
+
+// The sparse path: nullptr, with nothing reported, when a height is not
+// determined or the system is not positive definite (the caller decides
+// whether the dense path takes over).
+std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
+                                       const std::vector<bool>& unreached)
+{
+    const Unknowns& unk = rs.unk;
+    if (!ne.sparse || ne.sparse->order() != unk.heights + unk.params) return nullptr;
+    if (check_determination(ch, rs, pts, ne, unk.heights, unreached, false) > 0) return nullptr;
+    const std::vector<int> datum = datum_unknowns(rs, pts);
+    if (unk.datum == 1 && datum.empty()) return nullptr;
+    std::vector<std::pair<int, double>> small;
+    auto solved = std::make_unique<SparseSolution>(*ne.sparse, datum,
+                                                   [&](int k, double d) { small.emplace_back(k, d); });
+    if (!solved->positive_definite()) return nullptr;
+    if (rs.card.IANSATZ > 0 && unk.params > 0) invert_parameter_block(ch, ne, unk.heights, unk.params);
+    // The dense record with the unknown as step, row and column.
+    const LineSink warn = to_report(ch.report);
+    for (const auto& [k, d] : small) warn_small_pivot(warn, k, k, k, -d);
+    auto sol = std::make_unique<SparseCofactors>(std::move(solved), ne);
+    rs.IERR += check_cofactors(ch, rs, pts, *sol, unk.heights);
+    for (int i = 1; i <= unk.total(); ++i) ne.XVEK[static_cast<std::size_t>(i)] = sol->x(i);
+    return sol;
 }
 
 }  // namespace
 
-void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
-            const std::vector<bool>& unreached)
+std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts)
+{
+    const Unknowns unk = unknowns_of(rs.card, rs.cls);
+    std::vector<int> datum;
+    if (unk.datum != 1) return datum;
+    for (int i = 1; i <= unk.heights; ++i)
+        if (pts.IPTYP[static_cast<std::size_t>(i)] == 1) datum.push_back(i);
+    return datum;
+}
+
+void dense_from_sparse(NormalEquations& ne)
+{
+    if (ne.sparse) {
+        for (const SparseNormals::Entry& e : ne.sparse->entries()) {
+            ne.NMAT(e.row + 1, e.col + 1) += e.value;
+            if (e.row != e.col) ne.NMAT(e.col + 1, e.row + 1) += e.value;
+        }
+    }
+    ne.sparse.reset();
+    ne.sparse_path = false;
+}
+
+int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
+                                const NormalEquations& ne, const std::vector<bool>& unreached)
+{
+    return check_determination(ch, rs, pts, ne, unknowns_of(rs.card, rs.cls).heights, unreached);
+}
+
+std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
+                                 const std::vector<bool>& unreached)
 {
     const ParameterCard& card = rs.card;
     const Unknowns unk = unknowns_of(card, rs.cls);
     const int nhunb = unk.heights;
     const int npar = unk.params;
     const int u = unk.total();
-    if (nhunb < 0 || u > ne.NMAT.rows())
+    const int room = ne.sparse_path ? static_cast<int>(ne.NVEK.size()) - 1 : ne.NMAT.rows();
+    if (nhunb < 0 || u > room)
         throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
-                                std::to_string(ne.NMAT.rows()));
+                                std::to_string(room));
     rs.unk = unk;
+    if (ne.sparse_path) return solve_sparse(ch, rs, pts, ne, unreached);
 
     if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);
     rs.IERR += reported;
     if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
     INVGJ(ne.NMAT.view(), u, ne.INVIDX, to_report(ch.report));
-    if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, ne, nhunb);
+    auto sol = std::make_unique<DenseSolution>(ne);
+    if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, *sol, nhunb);
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
+    return sol;
 }
 
-void HGENAU(RunState& rs, const NormalEquations& ne)
+void HGENAU(RunState& rs, const Solution& sol)
 {
     Statistics& st = rs.st;
-    const DenseSolution sol(ne);
     double qmax = sol.Q(1, 1);
     double trace = 0.0;
     for (int i = 1; i <= rs.unk.heights; ++i) {
@@ -140,6 +216,20 @@ void HGENAU(RunState& rs, const NormalEquations& ne)
     st.MPFPOST = st.SIGPOST * std::sqrt(m);
     st.SP = Statistics::SIGMA0 * std::sqrt(qmax);
     st.SPPOST = st.SIGPOST * std::sqrt(qmax);
+}
+
+void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) const
+{
+    if (n < 0 || block < 1) throw std::out_of_range("Solution::height_columns");
+    std::vector<double> values;
+    for (int first = 1; first <= n; first += block) {
+        const int count = std::min(block, n - first + 1);
+        values.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(count));
+        std::size_t k = 0;
+        for (int j = first; j < first + count; ++j)
+            for (int i = 1; i <= n; ++i) values[k++] = 0.5 * (Q(i, j) + Q(j, i));
+        sink(first, count, n, values);
+    }
 }
 
 double DenseSolution::Q(int i, int j) const

@@ -8,6 +8,7 @@
 // parameter block NBLOCK.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "adjust/solutioninterface.h"
@@ -21,12 +22,29 @@ namespace kamir {
 // adds the number of undetermined points to rs.IERR: heights with a zero
 // diagonal, those marked in `unreached` (the network check) and, when none
 // of these, those the inverse gives a negative variance beyond rounding.
-void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
-            const std::vector<bool>& unreached = {});
+// Returns the solution the later steps read (it refers to ne).
+//
+// On the sparse path (ne.sparse_path) the system is factored instead;
+// when a height is not determined or the factor finds the system not
+// positive definite, nothing is reported and nullptr returned: the caller
+// takes the dense path (dense_from_sparse, then NGLOES again) or reports
+// the undetermined heights (report_undetermined_heights).
+std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
+                                 const std::vector<bool>& unreached = {});
+
+// The datum points of a free network as unknowns (empty when connected).
+std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts);
+
+// The sparse normal matrix into the allocated NMAT; the dense path from now on.
+void dense_from_sparse(NormalEquations& ne);
+
+// Reports every height with a zero diagonal or unreached; their number.
+int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
+                                const NormalEquations& ne, const std::vector<bool>& unreached);
 
 // Mean and largest standard deviation of the adjusted heights (MPFPRIO,
 // SP, MPFPOST, SPPOST) from the cofactors and rs.st.SIGPOST.
-void HGENAU(RunState& rs, const NormalEquations& ne);
+void HGENAU(RunState& rs, const Solution& sol);
 
 // The dense solution of NGLOES: reads the work arrays it was given.
 class DenseSolution final : public Solution {

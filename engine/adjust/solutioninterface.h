@@ -8,11 +8,17 @@
 // it; another solver may stand beside it without changes to the readers.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "adjust/matrix.h"
 
 namespace kamir {
+
+// A block of columns of the heights cofactors: columns first..first+count-1
+// (1-based), values column by column, `rows` values each.
+using ColumnBlockSink =
+    std::function<void(int first, int count, int rows, const std::vector<double>& values)>;
 
 class Solution {
 public:
@@ -34,6 +40,11 @@ public:
     virtual double Qpar(int a, int b) const = 0;
     // g' Qpar g over the leading n x n block of that inverse, g(1..n).
     virtual double quad_par(const std::vector<double>& g, int n) const = 0;
+    // The symmetric cofactors of heights 1..n, column by column in blocks
+    // of `block` columns, each handed to sink as it is formed (the whole
+    // block is never needed at once). By default element (i, j) is the
+    // mean of Q(i, j) and Q(j, i).
+    virtual void height_columns(int n, int block, const ColumnBlockSink& sink) const;
 };
 
 }  // namespace kamir

@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "adjust/solutioninterface.h"
 #include "adjust/sparsenormals.h"
 
 namespace kamir {
@@ -47,10 +48,6 @@ namespace kamir {
 // (unknown, 1-based, original numbering; pivot value).
 using SmallPivotSink = std::function<void(int unknown, double pivot)>;
 
-// A block of columns of the heights cofactors: columns first..first+count-1
-// (1-based), values column by column, `rows` values each.
-using ColumnBlockSink =
-    std::function<void(int first, int count, int rows, const std::vector<double>& values)>;
 
 class SparseSolution {
 public:

@@ -6,7 +6,9 @@
 
 #include "adjust/solution.h"
 #include "adjust/toolkit.h"
+#include "adjust/sessionshare.h"
 #include "gps/design.h"
+#include "gps/sessioncolumns.h"
 #include "gps/sessionpage.h"
 #include "io/fields.h"
 #include "run/sinks.h"
@@ -134,7 +136,7 @@ void announce_session(Channels& ch, const RunState& rs, int s)
 }  // namespace
 
 SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                     SessionWork& ses, NormalEquations& ne)
+                     SessionWork& ses, NormalEquations& ne, const Solution& all)
 {
     const TestGlobals g = test_globals(rs);
     SessionSize n;
@@ -150,9 +152,13 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     session_point(ch, rs, pts, gps, s, n.ndh + 1);
     write_gps_table_head(ch.report, g.planning);
     rebuild_design_rows(ch, rs, s, pts, gps, ses.ASES.view());
+    // From here on the unknowns are the session's own columns.
+    std::vector<int> cols = touched_columns(ses.ASES.view(), n.ndh, n.nhunb, n.npar);
+    compress_columns(ses.ASES.view(), n.ndh, cols);
+    n.nhunb = static_cast<int>(cols.size()) - n.npar;
+    const SessionColumns sol(all, std::move(cols));
 
     ch.progress("        Berechnung der Produkte (QvP,PQvP,..)");
-    const DenseSolution sol(ne);
     session_products(ch.con, ses.ASES.view(), sol, ses.PL.view(), ses.WORK1.view(), ses.WORK2.view(), n);
     res.obs = residuals(ch, rs, s, pts, gps, ses, sol, n);
     MATVEK(ses.PL.view(), ses.WVEK, ses.BVEC2, n.ndh);
@@ -181,7 +187,8 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     return res;
 }
 
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne)
+void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne,
+            const Solution& sol)
 {
     ch.progress("... RELATIVE GPS-SESSIONS NACH DER AUSGL. ");
     KOPFZ(ch.report);
@@ -190,7 +197,7 @@ void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, Se
     for (int s = 1; s <= rs.card.ISESS; ++s) {
         announce_session(ch, rs, s);
         NULLM(ses.WORK1.view(), ses.WORK1.rows(), ses.WORK1.cols());
-        GPSTST(ch, rs, s, pts, gps, ses, ne);
+        GPSTST(ch, rs, s, pts, gps, ses, ne, sol);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "adjust/solutioninterface.h"
 #include "gps/refpoint.h"
 #include "gps/sessionlines.h"
 #include "gps/variance.h"
@@ -32,12 +33,13 @@ struct SessionResult {
 
 // Session results of every session; leaves OMSES and REDSES for the
 // network characteristics.
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne);
+void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne,
+            const Solution& sol);
 
 // One session: forms its figures, writes its table, reference point test
 // and variance component, and sets OMSES(s) and REDSES(s). Needs the
 // solved system and the adjusted heights in H0.
 SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                     SessionWork& ses, NormalEquations& ne);
+                     SessionWork& ses, NormalEquations& ne, const Solution& sol);
 
 }  // namespace kamir

@@ -138,7 +138,12 @@ double store(Levelling& niv, int k, const Observation& o)
 void add_to_normals(NormalEquations& ne, Statistics& st, int nhunb, const Observation& o, double p)
 {
     const int i = o.i, j = o.j;
-    if (i != j) {
+    if (i != j && ne.sparse) {
+        // Row +1 at i, -1 at j: the line from j to i measuring w.
+        ne.sparse->add_line(j <= nhunb ? j : 0, i <= nhunb ? i : 0, p, o.w);
+        if (i <= nhunb) ne.NVEK[static_cast<std::size_t>(i)] += p * o.w;
+        if (j <= nhunb) ne.NVEK[static_cast<std::size_t>(j)] -= p * o.w;
+    } else if (i != j) {
         if (i <= nhunb) {
             ne.NMAT(i, i) += p;
             ne.NVEK[static_cast<std::size_t>(i)] += p * o.w;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjust/approach.h"
+#include "adjust/unknowns.h"
 #include "input/essentials.h"
 #include "input/pointlist.h"
 #include "input/pointorder.h"
@@ -152,6 +153,8 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
         reorder_free(pts, rs.card.IHOEH, rs.cls.NDAT);
     else
         reorder_connected(pts, rs.card.IHOEH, rs.cls.NBEW, rs.cls.NNEU, rs.cls.NHIER);
+    const Unknowns unk = unknowns_of(rs.card, rs.cls);
+    if (ne.sparse_path && unk.heights + unk.params >= 1) ne.sparse.emplace(unk.heights + unk.params);
     list_points(ch, rs, pts, ne);
 }
 

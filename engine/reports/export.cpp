@@ -102,22 +102,32 @@ void report_no_export(Channels& ch, const RunState& rs, const std::string& why)
     stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
 }
 
-// Row i of the cofactor matrix over all points; fixed heights (positions
-// beyond NHUNB) have none. The inversion leaves the two triangles equal
-// only up to rounding; their mean makes the written matrix symmetric.
-std::string cofactor_row(const Solution& sol, int i, int nhunb, int ihoeh)
+// Columns of heights cofactors formed at a time for the .KOV file.
+constexpr int kExportBlock = 64;
+
+// Row of the cofactor matrix over all points from `nhunb` values (the
+// rest are fixed heights, which have none). The solution gives the
+// symmetric cofactors, so column i is row i.
+std::string cofactor_row(const double* q, int nhunb, int ihoeh)
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(ihoeh) * 24);
-    for (int j = 1; j <= ihoeh; ++j) {
-        const double q = i <= nhunb && j <= nhunb ? 0.5 * (sol.Q(i, j) + sol.Q(j, i)) : 0.0;
-        text += free_number(q);
-    }
+    for (int j = 1; j <= ihoeh; ++j) text += free_number(j <= nhunb ? q[j - 1] : 0.0);
     return text;
 }
 
+// The .KOV rows, written as their columns are formed.
+void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
+{
+    sol.height_columns(nhunb, kExportBlock, [&](int, int count, int rows, const std::vector<double>& values) {
+        for (int c = 0; c < count; ++c)
+            kov.put(cofactor_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, nhunb, ihoeh));
+    });
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) kov.put(cofactor_row(nullptr, 0, ihoeh));
+}
+
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
-                 const NormalEquations& ne)
+                 const Solution& sol)
 {
     ExportFile k1d(names.k1d);
     if (!k1d.opened()) cannot_write(ch, names.k1d);
@@ -131,12 +141,11 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
     k1d.put(fit(names.kov, static_cast<int>(kNameField)));
     kov.put(free_number(st.SIGPOST));
 
-    const DenseSolution sol(ne);
     for (int i = 1; i <= ihoeh; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
         k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));
-        kov.put(cofactor_row(sol, i, nhunb, ihoeh));
     }
+    write_cofactors(kov, sol, nhunb, ihoeh);
     k1d.put("");
     if (!k1d.close()) cannot_write(ch, names.k1d);
     if (!kov.close()) cannot_write(ch, names.kov);
@@ -169,7 +178,7 @@ std::string free_number(double v)
     return " " + std::string(buf, r.ptr);
 }
 
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
 {
     if (rs.cls.NDAT <= 0) return;
     if (!export_wanted(ch, rs)) return;
@@ -178,7 +187,7 @@ void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquat
         report_no_export(ch, rs, why);
         return;
     }
-    write_files(ch, rs, *names, pts, ne);
+    write_files(ch, rs, *names, pts, sol);
     report_files(ch.report, *names);
 }
 

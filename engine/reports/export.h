@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -32,6 +33,6 @@ std::string free_number(double v);
 
 // Runs when NDAT > 0: asks in console mode, writes both files and the
 // report lines that name them.
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne);
+void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

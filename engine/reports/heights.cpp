@@ -160,13 +160,12 @@ void list_connected(Channels& ch, bool results_on, const TestGlobals& g, RunStat
 
 }  // namespace
 
-void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
 {
     if (rs.card.IFALL != 2) rs.st.SIGPOST = Statistics::SIGMA0;
     rs.st.BEWGRP = GroupShare{};
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const DenseSolution sol(ne);
     const HeightLister lister{ch, results_on, pts, sol, g.s0post};
 
     KOPFZ(ch.report);

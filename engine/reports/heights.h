@@ -4,6 +4,7 @@
 // "/FPA-POST" in the results file.
 #pragma once
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -12,6 +13,6 @@ namespace kamir {
 
 // Runs once after the levelling results; in the planning case it sets
 // SIGPOST to SIGMA0. Leaves the connection points' sums in rs.st.BEWGRP.
-void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne);
+void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

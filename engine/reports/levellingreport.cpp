@@ -108,11 +108,10 @@ void write_group_block(Report& rep, const GroupShare& g, double s0)
 
 }  // namespace
 
-GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne)
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol)
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const DenseSolution sol(ne);
     const int nhunb = rs.unk.heights;
 
     KOPFZ(ch.report);

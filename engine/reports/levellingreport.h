@@ -4,6 +4,7 @@
 // accuracy of the levelling group, and "/TERR_DH-POST" in the results file.
 #pragma once
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -12,6 +13,6 @@ namespace kamir {
 
 // Runs once after the global test; returns the group's share for the
 // network characteristics (the driver keeps it in rs.st.NIVGRP).
-GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const NormalEquations& ne);
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol);
 
 }  // namespace kamir

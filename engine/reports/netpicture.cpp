@@ -109,11 +109,10 @@ const char* point_class_name(int IPTYP)
 }
 
 NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
-                          const NormalEquations& ne, const CoordinateList& koo, int NKOO)
+                          const Solution& sol, const CoordinateList& koo, int NKOO)
 {
     const int ihoeh = rs.card.IHOEH;
     const TestGlobals g = test_globals(rs);
-    const DenseSolution sol(ne);
     NetPicture pic;
     pic.planning = g.planning;
     pic.free_network = rs.cls.INETZ == 1;
@@ -159,7 +158,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     return pic;
 }
 
-void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w)
+void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& sol)
 {
     int nkoo = rs.area.NKOO;
     const std::string coord_name = trim_name(rs.coord_name);
@@ -168,7 +167,7 @@ void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w)
         nkoo = read_picture_coordinates(coord_name, ch.con, w.koo);
     }
     if (nkoo <= 0) return;
-    NetPicture pic = gather_picture(rs, w.pts, w.niv, w.gps, w.ne, w.koo, nkoo);
+    NetPicture pic = gather_picture(rs, w.pts, w.niv, w.gps, sol, w.koo, nkoo);
     if (pic.points.size() < 2) return;
     pic.title = trimmed(ch.report.frame.PROJEKT);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -52,11 +53,11 @@ const char* point_class_name(int IPTYP);
 
 // Gathers the picture from the run's results; `koo` holds NKOO records.
 NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
-                          const NormalEquations& ne, const CoordinateList& koo, int NKOO);
+                          const Solution& sol, const CoordinateList& koo, int NKOO);
 
 // Writes report name + ".svg" and + ".geojson" when at least two points
 // have coordinates. Stops the run with a file error when a name is an input
 // file or a file cannot be written.
-void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w);
+void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& sol);
 
 }  // namespace kamir

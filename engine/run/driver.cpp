@@ -1,5 +1,7 @@
 #include "run/driver.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "adjust/determination.h"
@@ -72,7 +74,8 @@ public:
         if (scan.status != 0) throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
-        if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit())) out_of_memory();
+        const bool sparse = sparse_path(scan.counts);
+        if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit(), sparse)) out_of_memory();
         rs_.cap = *cap;
         if (ch_.console_mode) {
             MAXDIM(ch_.con, rs_.cap);
@@ -97,35 +100,38 @@ public:
 
         ch_.progress("... INVERSION UND BERECHNUNG DER UNBEKANNTEN");
         const std::vector<bool> unreached = check_network_determination(ch_, rs_, w_.pts, w_.niv, w_.gps);
-        NGLOES(ch_, rs_, w_.pts, w_.ne, unreached);
-        if (rs_.IERR > 0)
+        if (w_.ne.sparse && !factor_fits()) out_of_memory();
+        std::unique_ptr<Solution> solved = NGLOES(ch_, rs_, w_.pts, w_.ne, unreached);
+        if (!solved && w_.ne.sparse_path) solved = dense_after_all(unreached);
+        if (rs_.IERR > 0 || !solved)
             throw RunStop(KAMIR_UNDETERMINED,
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
-        check_finite_solution(ch_, rs_, w_.pts, w_.ne);
+        const Solution& sol = *solved;
+        check_finite_solution(ch_, rs_, w_.pts, sol);
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        GLOTST(ch_, rs_, w_.pts, w_.ne);
-        HGENAU(rs_, w_.ne);
+        GLOTST(ch_, rs_, w_.pts, w_.ne, sol);
+        HGENAU(rs_, sol);
 
         if (card.INIV > 0) {
             ch_.progress("... AUSGABE DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
-            rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, w_.ne);
+            rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, sol);
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {
             ch_.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne);
+            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne, sol);
         }
         ch_.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-        HOEAUS(ch_, rs_, w_.pts, w_.ne);
+        HOEAUS(ch_, rs_, w_.pts, sol);
         ch_.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
         NETZCH(ch_, rs_, w_.gps);
-        if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, w_.ne);
+        if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, sol);
 
         ch_.progress("------------------------------------------");
         ch_.progress("      E N D E   DER   BERECHNUNGEN        ");
         ch_.progress("------------------------------------------");
-        if (rs_.cls.NDAT > 0) DEFEXP(ch_, rs_, w_.pts, w_.ne);
-        NETZBILD(ch_, rs_, w_);
+        if (rs_.cls.NDAT > 0) DEFEXP(ch_, rs_, w_.pts, sol);
+        NETZBILD(ch_, rs_, w_, sol);
     }
 
     // Step 12: the coordinate file and the integration area.
@@ -141,6 +147,33 @@ public:
         ch_.progress("    GEFUNDENEN KOORDINATEN-PAARE ");
         SORTLA(ch_, rs_, w_.pts, w_.koo);
         ch_.coords.close();
+    }
+
+    bool sparse_path(const ScanCounts& counts) const
+    {
+        if (opt_.solver == SolverPath::automatic) return counts.points > kDensePointsMax;
+        return opt_.solver == SolverPath::sparse;
+    }
+
+    // The factor of the sparse path beside the work arrays.
+    bool factor_fits() const
+    {
+        const auto held = group_a_bytes(rs_.cap, true);
+        const SparseEstimate est = estimate_sparse(*w_.ne.sparse, datum_unknowns(rs_, w_.pts));
+        const auto factor = static_cast<std::uint64_t>(est.bytes);
+        return held && *held <= limit() && factor <= limit() - *held;
+    }
+
+    // The sparse factorisation gave no solution: the dense path with its
+    // warnings when its matrix fits, else the heights not determined.
+    std::unique_ptr<Solution> dense_after_all(const std::vector<bool>& unreached)
+    {
+        if (allocate_dense_matrix(w_, rs_.cap, limit(), group_a_bytes(rs_.cap, true).value_or(0))) {
+            dense_from_sparse(w_.ne);
+            return NGLOES(ch_, rs_, w_.pts, w_.ne, unreached);
+        }
+        rs_.IERR += std::max(1, report_undetermined_heights(ch_, rs_, w_.pts, w_.ne, unreached));
+        return nullptr;
     }
 
     [[noreturn]] void out_of_memory()

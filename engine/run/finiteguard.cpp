@@ -25,9 +25,8 @@ bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
-    const DenseSolution sol(ne);
     for (int i = 1; i <= rs.unk.heights; ++i) {
         if (finite(sol.x(i)) && finite(sol.Q(i, i))) continue;
         const std::string& name = pts.NAMEH[static_cast<std::size_t>(i)];

@@ -3,6 +3,7 @@
 // the results file or the export as if they were results.
 #pragma once
 
+#include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -14,6 +15,6 @@ namespace kamir {
 // parameter's cofactor is not positive or its test quantity (correction
 // over the root of the cofactor) not finite, or when the weighted square
 // sum is not finite.
-void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne);
+void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

@@ -94,6 +94,16 @@ ScanCounts uniform_counts(const Capacities& cap)
     return c;
 }
 
+// Stored contributions of the sparse normal matrix: three per levelling
+// line, one per connection point, a triangle of order NB + 10 per session;
+// twice that while the list grows. Then the right-hand side.
+Size sparse_matrix_bytes(const Capacities& cap)
+{
+    const std::uint64_t nsr = u(session_order(cap));
+    const Size entries = add(add(mul(u(cap.MDH), 3), u(cap.NUMAX)), mul(u(cap.NS), mul(nsr, nsr)));
+    return add(mul(mul(entries, 2), sizeof(SparseNormals::Entry)), mul(u(cap.NUMAX), kReal));
+}
+
 }  // namespace
 
 void Sessions::size_weights(const std::vector<std::int64_t>& orders)
@@ -110,12 +120,17 @@ void Sessions::size_weights(const std::vector<std::int64_t>& orders)
     PLSES.assign(next, 0.0);
 }
 
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts)
+std::optional<std::uint64_t> dense_matrix_bytes(const Capacities& cap)
+{
+    return mul(mul(u(cap.NUMAX), u(cap.NUMAX)), kReal).v;
+}
+
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts, bool sparse)
 {
     const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
                         nb = u(cap.NB), nsr = u(session_order(cap));
     Size total = 0;
-    total = add(total, mul(mul(numax, numax), kReal));            // NMAT
+    total = add(total, sparse ? sparse_matrix_bytes(cap) : mul(mul(numax, numax), kReal));  // NMAT
     total = add(total, mul(mul(nsr, nsr), kReal));                // NBLOCK
     total = add(total, mul(mul(numax, 5), kReal));                // NVEK XVEK NSVEK GVEC1 GVEC2
     total = add(total, mul(mul(numax, 6), kInt));                 // inversion indices
@@ -132,9 +147,9 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCoun
     return total.v;
 }
 
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap)
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, bool sparse)
 {
-    return group_a_bytes(cap, uniform_counts(cap));
+    return group_a_bytes(cap, uniform_counts(cap), sparse);
 }
 
 std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
@@ -145,13 +160,15 @@ std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax)
 
 std::uint64_t memory_limit_bytes() { return platform::available_memory_bytes(); }
 
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit)
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit,
+                      bool sparse)
 {
-    auto need = group_a_bytes(cap, counts);
+    auto need = group_a_bytes(cap, counts, sparse);
     if (!need || *need > limit) return false;
     try {
         const int numax = cap.NUMAX, nb = cap.NB, ns = cap.NS, nsr = session_order(cap);
-        w.ne.NMAT = Matrix(numax, numax);
+        if (!sparse) w.ne.NMAT = Matrix(numax, numax);
+        w.ne.sparse_path = sparse;
         w.ne.NVEK = rvec(numax);
         w.ne.XVEK = rvec(numax);
         w.ne.NBLOCK = Matrix(nsr, nsr);
@@ -205,9 +222,21 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
     return true;
 }
 
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit)
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit, bool sparse)
 {
-    return allocate_group_a(w, cap, uniform_counts(cap), limit);
+    return allocate_group_a(w, cap, uniform_counts(cap), limit, sparse);
+}
+
+bool allocate_dense_matrix(WorkArrays& w, const Capacities& cap, std::uint64_t limit, std::uint64_t held)
+{
+    auto need = dense_matrix_bytes(cap);
+    if (!need || held > limit || *need > limit - held) return false;
+    try {
+        w.ne.NMAT = Matrix(cap.NUMAX, cap.NUMAX);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/sparsenormals.h"
 #include "run/runstate.h"
 
 namespace kamir {
@@ -83,9 +84,12 @@ private:
     }
 };
 
-// Normal equations and the solution (extent NUMAX).
+// Normal equations and the solution (extent NUMAX). On the sparse path
+// NMAT stays empty and the matrix is assembled into `sparse`.
 struct NormalEquations {
     Matrix NMAT;             // NUMAX x NUMAX; after the solution its inverse
+    bool sparse_path = false;
+    std::optional<SparseNormals> sparse;  // created once the unknowns are known
     RVec NVEK, XVEK;
     Matrix NBLOCK;           // session A'PA, later the inverted parameter block
     RVec NSVEK;              // session A'Pl
@@ -131,9 +135,13 @@ struct ScanCounts {
 std::optional<Capacities> capacities_from(const ScanCounts& c);
 
 // Bytes that group A needs for these counts; nullopt on 64-bit overflow.
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts);
+// On the sparse path the normal matrix counts with the contributions the
+// observations can make (the factor is checked once its size is known).
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts, bool sparse = false);
 // The same with every session as large as the largest (NB - 1).
-std::optional<std::uint64_t> group_a_bytes(const Capacities& cap);
+std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, bool sparse = false);
+// Bytes of the dense normal matrix alone.
+std::optional<std::uint64_t> dense_matrix_bytes(const Capacities& cap);
 std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax);
 
 // Memory the engine may take for its arrays on this machine.
@@ -141,8 +149,13 @@ std::uint64_t memory_limit_bytes();
 
 // Allocate group A (zero-filled) when it fits into `limit` bytes; false
 // when it does not or the allocation fails.
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit);
-bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit);
+// `sparse` leaves NMAT empty (the sparse path).
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit,
+                      bool sparse = false);
+bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit, bool sparse = false);
+// NMAT for the dense path after all (a sparse factorisation that failed);
+// false when it does not fit beside what is held.
+bool allocate_dense_matrix(WorkArrays& w, const Capacities& cap, std::uint64_t limit, std::uint64_t held);
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit);
 
 }  // namespace kamir

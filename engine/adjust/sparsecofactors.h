@@ -1,0 +1,46 @@
+// The sparse solution as the later steps read it.
+//
+// SparseCofactors is the Solution interface over SparseSolution: single
+// cofactors, rows, quadratic forms and the unknowns come from the factor;
+// the integration-parameter block of N, inverted alone, is NBLOCK as on
+// the dense path. block() and times() form what they need from rows: they
+// are meant for small systems (the session results use the session's own
+// columns instead).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "adjust/solutioninterface.h"
+#include "adjust/sparsesolution.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+class SparseCofactors final : public Solution {
+public:
+    SparseCofactors(std::unique_ptr<SparseSolution> solved, const NormalEquations& ne);
+
+    double Q(int i, int j) const override { return s_->Q(i, j); }
+    void row(int i, int n, std::vector<double>& out) const override { s_->row(i, n, out); }
+    MatView block(int n) const override;
+    double quad(const std::vector<double>& x, int n) const override { return s_->quad(x, n); }
+    void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
+    double x(int i) const override { return s_->x(i); }
+    double Qpar(int a, int b) const override;
+    double quad_par(const std::vector<double>& g, int n) const override;
+    // Columns from solves with the factor (symmetric to rounding).
+    void height_columns(int n, int block, const ColumnBlockSink& sink) const override
+    {
+        s_->stream_columns(n, block, sink);
+    }
+
+    const SparseSolution& solved() const { return *s_; }
+
+private:
+    std::unique_ptr<SparseSolution> s_;
+    const NormalEquations& ne_;
+    mutable Matrix block_;  // the leading block, formed on first request
+};
+
+}  // namespace kamir
