@@ -405,7 +405,7 @@ struct Triangle {
         }
     }
 
-    void run() { GLOTST(out.ch, rs, pts, ne); }
+    void run() { rs.st = GLOTST(out.ch, rs, pts, ne); }
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };

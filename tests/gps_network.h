@@ -338,7 +338,7 @@ public:
         coordinates(list);
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne);
+        rs.st = GLOTST(ch, rs, w.pts, w.ne);
         HGENAU(rs, w.ne);
     }
 };

@@ -321,7 +321,7 @@ public:
         einniv();
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne);
+        rs.st = GLOTST(ch, rs, w.pts, w.ne);
         HGENAU(rs, w.ne);
     }
 };

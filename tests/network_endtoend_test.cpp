@@ -91,7 +91,7 @@ void check_against_reference(const Net& net)
     run.einniv();
     NGLOES(run.ch, run.rs, run.w.pts, run.w.ne);
     ASSERT_EQ(run.rs.IERR, 0);
-    GLOTST(run.ch, run.rs, run.w.pts, run.w.ne);
+    run.rs.st = GLOTST(run.ch, run.rs, run.w.pts, run.w.ne);
 
     const NetAdjustment adj = adjust_net(net);
     EXPECT_EQ(run.rs.st.NRED, adj.lsq.f);

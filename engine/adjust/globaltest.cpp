@@ -71,10 +71,10 @@ void write_results(Results& res, bool planning, double s0, double TG, bool accep
 
 }  // namespace
 
-void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
+Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
-    Statistics& st = rs.st;
+    Statistics st = rs.st;
     const bool planning = rs.card.IFALL == 1;
 
     const GlobalCounts c = GLOPAR(ch.report, ch.results, rs);
@@ -88,6 +88,8 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     st.OMEGA = std::fabs(st.OMEGA - xn);
 
     double s0 = c.NRED > 0 ? std::sqrt(std::fabs(st.OMEGA / c.NRED)) : SIGMA0;
+    // A planning run has no a-posteriori s0 of its own; every later step
+    // reads the one settled here.
     if (planning) s0 = SIGMA0;
     const double TG = (1.0 / SIGMA0) * s0 * s0 * (1.0 / SIGMA0);
     write_values(ch.report, st.OMEGA, s0, TG);
@@ -100,16 +102,14 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
         write_degenerate_warning(ch.report);
     }
     const bool accepted = TG <= st.FKRITG;
-    if (planning)
-        s0 = SIGMA0;
-    else
-        write_decision(ch.report, accepted);
+    if (!planning) write_decision(ch.report, accepted);
     st.SIGPOST = s0;
     if (rs.IHTB == 1) write_results(ch.results, planning, s0, TG, accepted);
 
-    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, ne);
+    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, st, ne);
 
     for (int i = 1; i <= c.NHUNB; ++i) pts.H0[i] += ne.XVEK[i];
+    return st;
 }
 
 }  // namespace kamir

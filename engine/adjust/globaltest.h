@@ -13,8 +13,10 @@
 
 namespace kamir {
 
-// Leaves vTPv in OMEGA, s0 in SIGPOST, f in NRED, the test
-// characteristics in rs.st and the adjusted heights in H0.
-void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne);
+// Returns the run's statistics: rs.st with vTPv in OMEGA (lTPl before),
+// f in NRED, the test characteristics and s0 in SIGPOST, which in
+// planning is SIGMA0 (the one place that settles it). Leaves the adjusted
+// heights in H0.
+[[nodiscard]] Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne);
 
 }  // namespace kamir

@@ -181,7 +181,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     return res;
 }
 
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne)
+void GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne)
 {
     ch.progress("... RELATIVE GPS-SESSIONS NACH DER AUSGL. ");
     KOPFZ(ch.report);

@@ -32,7 +32,7 @@ struct SessionResult {
 
 // Session results of every session; leaves OMSES and REDSES for the
 // network characteristics.
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne);
+void GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne);
 
 // One session: forms its figures, writes its table, reference point test
 // and variance component, and sets OMSES(s) and REDSES(s). Needs the

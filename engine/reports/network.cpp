@@ -132,7 +132,7 @@ void write_group(Channels& ch, const RunState& rs, const char* name, const Group
 
 }  // namespace
 
-void NETZCH(Channels& ch, RunState& rs, const Sessions& gps)
+void NETZCH(Channels& ch, const RunState& rs, const Sessions& gps)
 {
     GroupRow total{0.0, 0.0};
     KOPFZ(ch.report);

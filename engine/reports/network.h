@@ -18,6 +18,6 @@ namespace kamir {
 // The block "N E T Z - C H A R A K T E R I S T I K A" on a new report page
 // and "/NETZ-STATISTIK" (IHTB = 1). Reads OMSES and REDSES of sessions
 // 1..ISESS and the group shares NIVGRP and BEWGRP.
-void NETZCH(Channels& ch, RunState& rs, const Sessions& gps);
+void NETZCH(Channels& ch, const RunState& rs, const Sessions& gps);
 
 }  // namespace kamir

@@ -98,7 +98,7 @@ public:
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        GLOTST(ch_, rs_, w_.pts, w_.ne);
+        rs_.st = GLOTST(ch_, rs_, w_.pts, w_.ne);
         HGENAU(rs_, w_.ne);
 
         if (card.INIV > 0) {
@@ -110,7 +110,7 @@ public:
             GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne);
         }
         ch_.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-        HOEAUS(ch_, rs_, w_.pts, w_.ne);
+        rs_.st.BEWGRP = HOEAUS(ch_, rs_, w_.pts, w_.ne);
         ch_.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
         NETZCH(ch_, rs_, w_.gps);
         if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, w_.ne);
