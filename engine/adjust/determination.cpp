@@ -246,7 +246,7 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
     g.IHOEH = card.IHOEH;
     g.INIV = card.INIV;
     g.ISESS = card.ISESS;
-    g.nhunb = unknowns_of(card, rs.cls).heights;
+    g.nhunb = rs.unk.heights;
     g.free_network = free_network;
 
     const std::vector<std::string> params = undetermined_parameters(g, card.IANSATZ);

@@ -5,7 +5,6 @@
 
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
-#include "adjust/unknowns.h"
 
 namespace kamir {
 
@@ -30,11 +29,9 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
 
 }  // namespace
 
-void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
-            MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA)
+void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& OMEGA)
 {
-    const Unknowns unk = unknowns_of(IHOEH, INETZ, NHIER, 1, IANSATZ);
     const int nhunb = unk.heights;
     const int npar = unk.params;
     const int u = nhunb + npar;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/unknowns.h"
 #include "run/workarrays.h"
 
 namespace kamir {
@@ -18,9 +19,9 @@ namespace kamir {
 // columns. Ns (order at least the session's points + 10) and ns hold the
 // compressed products, which are then scattered into NMAT and NVEK. The
 // result equals the product over all NHUNB + NPARAM(IANSATZ) columns, at a
-// cost that grows with the session, not with the network.
-void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
-            MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA);
+// cost that grows with the session, not with the network. `unk` numbers
+// the unknowns of the network with sessions.
+void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& OMEGA);
 
 }  // namespace kamir

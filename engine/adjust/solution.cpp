@@ -104,14 +104,13 @@ void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& 
             const std::vector<bool>& unreached)
 {
     const ParameterCard& card = rs.card;
-    const Unknowns unk = unknowns_of(card, rs.cls);
+    const Unknowns unk = rs.unk;
     const int nhunb = unk.heights;
     const int npar = unk.params;
     const int u = unk.total();
     if (nhunb < 0 || u > ne.NMAT.rows())
         throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
                                 std::to_string(ne.NMAT.rows()));
-    rs.unk = unk;
 
     if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);

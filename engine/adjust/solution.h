@@ -17,10 +17,11 @@
 
 namespace kamir {
 
-// Datum border, determination check, inversion, unknowns. Sets rs.unk and
-// adds the number of undetermined points to rs.IERR: heights with a zero
-// diagonal, those marked in `unreached` (the network check) and, when none
-// of these, those the inverse gives a negative variance beyond rounding.
+// Datum border, determination check, inversion, unknowns (numbered as the
+// input left them in rs.unk). Adds the number of undetermined points to
+// rs.IERR: heights with a zero diagonal, those marked in `unreached` (the
+// network check) and, when none of these, those the inverse gives a
+// negative variance beyond rounding.
 void NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
             const std::vector<bool>& unreached = {});
 

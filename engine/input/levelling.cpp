@@ -181,7 +181,7 @@ void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, N
 {
     ParameterCard& c = rs.card;
     heading(ch, c);
-    const int nhunb = unknowns_of(c, rs.cls).heights;
+    const int nhunb = rs.unk.heights;
     int ndel = 0;
     for (int record = 1; record <= c.INIV; ++record) {
         const Observation o = read_observation(ch, c, pts);

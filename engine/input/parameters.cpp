@@ -153,6 +153,8 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     else
         reorder_connected(pts, rs.card.IHOEH, rs.cls.NBEW, rs.cls.NNEU, rs.cls.NHIER);
     list_points(ch, rs, pts, ne);
+    // The numbering of the unknowns, for every later step.
+    rs.unk = unknowns_of(rs.card, rs.cls);
 }
 
 }  // namespace kamir
