@@ -244,7 +244,7 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
     const bool free_network = rs.cls.INETZ == 1;
     NetworkGraph g{pts, niv, gps};
     g.IHOEH = card.IHOEH;
-    g.INIV = card.INIV;
+    g.INIV = rs.NNIV;
     g.ISESS = card.ISESS;
     g.nhunb = rs.unk.heights;
     g.free_network = free_network;

@@ -85,7 +85,7 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquat
     // datum multiplier has no share); the absolute value absorbs rounding.
     double xn = 0.0;
     for (int i = 1; i <= c.u - c.NDEF; ++i) xn += ne.XVEK[i] * ne.NVEK[i];
-    st.OMEGA = std::fabs(st.OMEGA - xn);
+    st.OMEGA = std::fabs(st.LTPL - xn);
 
     double s0 = c.NRED > 0 ? std::sqrt(std::fabs(st.OMEGA / c.NRED)) : SIGMA0;
     // A planning run has no a-posteriori s0 of its own; every later step

@@ -30,7 +30,7 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
 }  // namespace
 
 void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
-            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& OMEGA)
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL)
 {
     const int nhunb = unk.heights;
     const int npar = unk.params;
@@ -62,7 +62,7 @@ void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, 
         NVEK[static_cast<std::size_t>(ci)] += ns[static_cast<std::size_t>(i)];
         for (int j = 1; j <= c; ++j) NMAT(cols[static_cast<std::size_t>(j - 1)], ci) += Ns(j, i);
     }
-    OMEGA += omega;
+    LTPL += omega;
 
     if (m < 1) return;
     if (s > gps.ns || m > gps.nb) throw std::out_of_range("SESSNG: Gewichtsspeicher zu klein");

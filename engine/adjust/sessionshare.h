@@ -9,7 +9,7 @@
 
 namespace kamir {
 
-// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and OMEGA and
+// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and LTPL and
 // keeps P in the session store. A is the session design matrix (one row
 // per observation, one column per unknown), P its weight matrix, l its
 // misclosures; the session has IANZ(s) - 1 observations.
@@ -22,6 +22,6 @@ namespace kamir {
 // cost that grows with the session, not with the network. `unk` numbers
 // the unknowns of the network with sessions.
 void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
-            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& OMEGA);
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL);
 
 }  // namespace kamir

@@ -100,7 +100,7 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
     ch.progress("        Berechnung des Session-Normalgleichungsanteils");
     SESSNG(s, rs.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne.NMAT.view(),
-           ne.NVEK, rs.st.OMEGA);
+           ne.NVEK, rs.st.LTPL);
 }
 
 }  // namespace

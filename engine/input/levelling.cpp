@@ -152,7 +152,7 @@ void add_to_normals(NormalEquations& ne, Statistics& st, int nhunb, const Observ
             ne.NMAT(j, i) -= p;
         }
     }
-    st.OMEGA += p * o.w * o.w;
+    st.LTPL += p * o.w * o.w;
 }
 
 void closing(Report& rep, int ndel, int used)
@@ -179,7 +179,7 @@ double levelling_sigma(const ParameterCard& card, double fifth)
 
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne)
 {
-    ParameterCard& c = rs.card;
+    const ParameterCard& c = rs.card;
     heading(ch, c);
     const int nhunb = rs.unk.heights;
     int ndel = 0;
@@ -195,8 +195,8 @@ void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, N
         }
         ZEILEN(ch.report, 1);
     }
-    c.INIV -= ndel;
-    closing(ch.report, ndel, c.INIV);
+    rs.NNIV = c.INIV - ndel;
+    closing(ch.report, ndel, rs.NNIV);
 }
 
 }  // namespace kamir

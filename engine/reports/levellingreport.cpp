@@ -122,7 +122,7 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
     write_table_head(ch.report, g.planning);
 
     GroupShare group;
-    for (int k = 1; k <= rs.card.INIV; ++k) {
+    for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
         const int a = NAMSUC(o.from, pts.NAMEH, rs.card.IHOEH, ch);

@@ -134,7 +134,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         return at[static_cast<std::size_t>(point_index(name, pts, ihoeh))];
     };
 
-    for (int k = 1; k <= rs.card.INIV; ++k) {
+    for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const int a = point_index(niv.VON[q], pts, ihoeh);
         const int b = point_index(niv.NACH[q], pts, ihoeh);

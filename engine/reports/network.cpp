@@ -145,7 +145,7 @@ void NETZCH(Channels& ch, const RunState& rs, const Sessions& gps)
     write_group_head(ch.report);
 
     if (rs.card.ISESS > 0) write_sessions(ch, rs, gps, total);
-    if (rs.card.INIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
+    if (rs.NNIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
     if (rs.cls.NBEW > 0) write_group(ch, rs, "BEWEGL.PKT.", rs.st.BEWGRP, total, false);
 
     ZEILEN(ch.report, 2);

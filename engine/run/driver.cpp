@@ -101,8 +101,8 @@ public:
         rs_.st = GLOTST(ch_, rs_, w_.pts, w_.ne);
         HGENAU(rs_, w_.ne);
 
-        if (card.INIV > 0) {
-            ch_.progress("... AUSGABE DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
+        if (rs_.NNIV > 0) {
+            ch_.progress("... AUSGABE DER " + count3(rs_.NNIV) + " NIVELL.-BEOBACHTUNGEN");
             rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, w_.ne);
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {

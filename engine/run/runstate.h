@@ -18,7 +18,7 @@ struct ParameterCard {
     int IRELGEN = 0;    // number of point pairs for relative accuracy
     double ALPHA = 0.05;
     double BETA = 0.9;
-    int INIV = 0;       // number of levelling records (later: used ones)
+    int INIV = 0;       // number of levelling records
     int IMODNIV = 0;    // 1: sigma from the accuracy model
     double A0 = 0.0, A1 = 0.0, A2 = 0.0, A3 = 0.0;
     int NIVTST = 0;     // rejection rule of the levelling tests
@@ -63,7 +63,8 @@ struct Statistics {
     static constexpr double BETA0 = 0.8;
     static constexpr double ALFAP = 0.05;
     double SIGPOST = 0.005;  // a-posteriori s0
-    double OMEGA = 0.0;      // running l'Pl, later v'Pv
+    double LTPL = 0.0;       // l'Pl, summed while the observations are read
+    double OMEGA = 0.0;      // v'Pv, from the global test
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
@@ -86,7 +87,8 @@ struct RunState {
     Capacities cap;
     Statistics st;
     AreaInfo area;
-    Unknowns unk;   // numbering of the unknowns, set by NGLOES
+    Unknowns unk;   // numbering of the unknowns, set by EINPAR
+    int NNIV = 0;   // levelling observations used (INIV less the struck ones), set by EINNIV
     int IHTB = 1;   // results file switch
     int IKONS = 0;  // console mode
     int IERR = 0;   // status word
