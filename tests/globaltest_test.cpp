@@ -457,9 +457,9 @@ TEST(GlobalTest, LevelledTriangleMatchesClosedForm)
         EXPECT_NEAR(t.rs.st.SIGPOST, std::sqrt(vtpv), 1e-15);
 
         // The adjusted heights; a fixed point keeps its height.
-        EXPECT_NEAR(t.pts.H0[t.a], 100.0, 1e-12);
-        EXPECT_NEAR(t.pts.H0[t.b], 101.0 + 0.004 - 0.002, 1e-12);
-        EXPECT_NEAR(t.pts.H0[t.c], 103.0 + 0.006 - 0.004, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.a], 100.0, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.b], 101.0 + 0.004 - 0.002, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.c], 103.0 + 0.006 - 0.004, 1e-12);
 
         // TG = 4.8e-5 / 0.005**2 = 1.92 below F(f = 1) = 10.957
         EXPECT_EQ(t.block(),

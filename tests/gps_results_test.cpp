@@ -362,7 +362,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
         }
         return a;
     };
-    auto h0 = [&](const std::string& n) { return run.w.pts.H0[static_cast<std::size_t>(run.index(n))]; };
+    auto h0 = [&](const std::string& n) { return run.w.pts.HAUSG[static_cast<std::size_t>(run.index(n))]; };
     std::map<std::string, double> approx = {{"F1", 100.0}, {"F2", 103.0}, {"N1", 102.0}, {"N2", 100.8}, {"N3", 101.5}, {"N4", 104.2}};
     std::vector<gpsref::Block> blocks;
     const std::vector<std::tuple<std::string, std::string, double, double>> lines = {

@@ -108,7 +108,8 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquat
 
     if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, st, ne);
 
-    for (int i = 1; i <= c.NHUNB; ++i) pts.H0[i] += ne.XVEK[i];
+    pts.HAUSG = pts.H0;
+    for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += ne.XVEK[i];
     return st;
 }
 

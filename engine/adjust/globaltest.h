@@ -16,7 +16,7 @@ namespace kamir {
 // Returns the run's statistics: rs.st with vTPv in OMEGA (from lTPl in LTPL),
 // f in NRED, the test characteristics and s0 in SIGPOST, which in
 // planning is SIGMA0 (the one place that settles it). Leaves the adjusted
-// heights in H0.
+// heights H0 + XVEK in HAUSG.
 [[nodiscard]] Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne);
 
 }  // namespace kamir

@@ -67,7 +67,7 @@ std::vector<GpsObservation> residuals(Channels& ch, const RunState& rs, int s, c
         o.ref = gps.name(s, ref);
         o.point = gps.name(s, k);
         o.dh = gps.height(s, k) - gps.height(s, ref);
-        o.dh_adj = pts.H0[at(ik)] - pts.H0[at(iref)];
+        o.dh_adj = pts.HAUSG[at(ik)] - pts.HAUSG[at(iref)];
         o.VERB = o.dh_adj + poly - o.dh;
         ses.WVEK[at(k)] = o.VERB;
     }

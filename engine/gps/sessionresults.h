@@ -36,7 +36,7 @@ void GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& g
 
 // One session: forms its figures, writes its table, reference point test
 // and variance component, and sets OMSES(s) and REDSES(s). Needs the
-// solved system and the adjusted heights in H0.
+// solved system and the adjusted heights in HAUSG.
 SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
                      SessionWork& ses, NormalEquations& ne);
 

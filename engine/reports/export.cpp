@@ -143,7 +143,7 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
     const DenseSolution sol(ne);
     for (int i = 1; i <= ihoeh; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
-        k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));
+        k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.HAUSG[at]) << I(5, 3));
         kov.put(cofactor_row(sol, i, nhunb, ihoeh));
     }
     k1d.put("");

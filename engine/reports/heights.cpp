@@ -93,7 +93,7 @@ struct HeightLister {
         for (int i = first; i <= last; ++i) {
             const auto q = static_cast<std::size_t>(i);
             const std::string name = fit(pts.NAMEH[q], 11);
-            const double h = pts.H0[q];
+            const double h = pts.HAUSG[q];
             if (layout == Layout::C) {
                 ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, h) << "   0.00000    0.00000");
                 if (results_on) ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, h) << "   0.00000  0.00000");

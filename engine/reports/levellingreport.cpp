@@ -127,7 +127,7 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
         const int a = NAMSUC(o.from, pts.NAMEH, rs.card.IHOEH, ch);
         const int b = NAMSUC(o.to, pts.NAMEH, rs.card.IHOEH, ch);
-        const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - o.dh;
+        const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - o.dh;
         const double p = niv.PNIV[q];
         const ObservationTest t = test_levelling(g, v, p, levelling_cofactor(sol, a, b, nhunb));
         add_to_group(group, t.r, p, v);
