@@ -338,8 +338,7 @@ public:
         coordinates(list);
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        rs.st = GLOTST(ch, rs, w.pts, w.ne);
-        HGENAU(rs, w.ne);
+        form_statistics(ch, rs, w.pts, w.ne);
     }
 };
 

@@ -321,8 +321,7 @@ public:
         einniv();
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        rs.st = GLOTST(ch, rs, w.pts, w.ne);
-        HGENAU(rs, w.ne);
+        form_statistics(ch, rs, w.pts, w.ne);
     }
 };
 

@@ -29,8 +29,7 @@ public:
         einpar();
         einniv();
         NGLOES(ch, rs, w.pts, w.ne);
-        rs.st = GLOTST(ch, rs, w.pts, w.ne);
-        HGENAU(rs, w.ne);
+        form_statistics(ch, rs, w.pts, w.ne);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjust/paramtests.h"
+#include "adjust/solution.h"
 #include "adjust/testvalues.h"
 #include "io/fields.h"
 #include "reports/globalparams.h"
@@ -111,6 +112,12 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquat
     pts.HAUSG = pts.H0;
     for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += ne.XVEK[i];
     return st;
+}
+
+void form_statistics(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
+{
+    rs.st = GLOTST(ch, rs, pts, ne);
+    HGENAU(rs, ne);
 }
 
 }  // namespace kamir

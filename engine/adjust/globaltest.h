@@ -19,4 +19,8 @@ namespace kamir {
 // heights H0 + XVEK in HAUSG.
 [[nodiscard]] Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne);
 
+// The statistics step of a run after the solution: the global test, then
+// the accuracy figures of the adjusted heights (HGENAU), both kept in rs.st.
+void form_statistics(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne);
+
 }  // namespace kamir

@@ -98,8 +98,7 @@ public:
                           std::to_string(rs_.IERR) + " Punkt(e) vermutlich nicht bestimmt");
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        rs_.st = GLOTST(ch_, rs_, w_.pts, w_.ne);
-        HGENAU(rs_, w_.ne);
+        form_statistics(ch_, rs_, w_.pts, w_.ne);
 
         if (rs_.NNIV > 0) {
             ch_.progress("... AUSGABE DER " + count3(rs_.NNIV) + " NIVELL.-BEOBACHTUNGEN");
