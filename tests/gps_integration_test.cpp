@@ -183,8 +183,8 @@ TEST(GpsIntegration, EveryApproachAgreesWithAnIndependentAdjustment)
             }
             expect_reference_test(res.ref, sol, m, block);
             const Vec& v = sol.v[block];
-            EXPECT_NEAR(a.run.w.gps.OMSES[s + 1], gpsref::dot(v, gpsref::mul(m.blocks[block].P, v)), 1e-14);
-            EXPECT_NEAR(a.run.w.gps.REDSES[s + 1], red, 1e-9);
+            EXPECT_NEAR(res.var.OMSES, gpsref::dot(v, gpsref::mul(m.blocks[block].P, v)), 1e-14);
+            EXPECT_NEAR(res.var.REDSES, red, 1e-9);
             red_total += red;
         }
         // The levelling takes the rest of the redundancy.

@@ -39,10 +39,10 @@ struct NetworkRun {
     }
     void session(int k, double omega, double red)
     {
-        run.w.gps.OMSES[static_cast<std::size_t>(k)] = omega;
-        run.w.gps.REDSES[static_cast<std::size_t>(k)] = red;
+        run.rs.st.SESGRP.resize(3);
+        run.rs.st.SESGRP[static_cast<std::size_t>(k)] = {omega, red};
     }
-    void netzch() { NETZCH(run.ch, run.rs, run.w.gps); }
+    void netzch() { NETZCH(run.ch, run.rs); }
     test::InputRun run;
 };
 

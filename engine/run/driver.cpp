@@ -106,12 +106,12 @@ public:
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {
             ch_.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne);
+            rs_.st.SESGRP = GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne);
         }
         ch_.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
         rs_.st.BEWGRP = HOEAUS(ch_, rs_, w_.pts, w_.ne);
         ch_.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
-        NETZCH(ch_, rs_, w_.gps);
+        NETZCH(ch_, rs_);
         if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, w_.ne);
 
         ch_.progress("------------------------------------------");

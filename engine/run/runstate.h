@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "adjust/unknowns.h"
 
@@ -70,8 +71,9 @@ struct Statistics {
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
     double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
     double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
-    GroupShare NIVGRP;  // levelling group, left by NIVAUS for NETZCH
-    GroupShare BEWGRP;  // stochastic connection points, left by HOEAUS for NETZCH
+    GroupShare NIVGRP;  // levelling group, returned by NIVAUS for NETZCH
+    GroupShare BEWGRP;  // stochastic connection points, returned by HOEAUS for NETZCH
+    std::vector<GroupShare> SESGRP;  // GPS sessions 1..ISESS, returned by GPSAUS for NETZCH
 };
 
 // Coordinate results of the integration area.
