@@ -178,7 +178,7 @@ std::string free_number(double v)
     return " " + std::string(buf, r.ptr);
 }
 
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne)
+void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne)
 {
     if (rs.cls.NDAT <= 0) return;
     if (!export_wanted(ch, rs)) return;

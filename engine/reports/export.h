@@ -32,6 +32,6 @@ std::string free_number(double v);
 
 // Runs when NDAT > 0: asks in console mode, writes both files and the
 // report lines that name them.
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const NormalEquations& ne);
+void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne);
 
 }  // namespace kamir
