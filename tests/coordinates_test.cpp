@@ -147,7 +147,7 @@ TEST(Coordinates, LastOccurrenceWinsAndFewerThanThreePointsStop)
     EXPECT_THROW(SORTLA(a.ch, a.rs, a.w.pts, a.w.koo), RunStop);
     EXPECT_EQ(a.rs.area.NLAGE, 2);  // A counts once
     EXPECT_EQ(a.w.pts.IKOO[1], 3);
-    EXPECT_DOUBLE_EQ(a.w.pts.RE[1], 5.0);
+    EXPECT_DOUBLE_EQ(a.w.koo.east[3], 5.0);
     EXPECT_EQ(a.screen.str(), " FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A\n"
                               " WENIGER ALS 3 PUNKTE (GPS-PUNKTE) IM KOORDINATENVERZEICHNIS\n"
                               " BEFINDEN SICH ZUGLEICH AUCH AUF DER LAGEKOORDINATENDATEI\n"

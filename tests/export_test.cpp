@@ -74,7 +74,7 @@ struct ExportRun {
         const double heights[] = {112.3456789, 98.7654321, 100.0};
         for (std::size_t k = 1; k <= 3; ++k) {
             run.w.pts.NAMEH[k] = io::fit(names[k - 1], 11);
-            run.w.pts.H0[k] = heights[k - 1];
+            run.w.pts.HAUSG[k] = heights[k - 1];
         }
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j) run.w.ne.NMAT(i, j) = q[i - 1][j - 1];

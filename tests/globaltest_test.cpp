@@ -99,7 +99,7 @@ TEST(GlobalParameters, CountsAndRedundancy)
         rs.card.IHOEH = c.IHOEH;
         rs.cls.NHIER = c.NHIER;
         rs.cls.NPSEUD = c.NPSEUD;
-        rs.card.INIV = c.INIV;
+        rs.NNIV = c.INIV;
         rs.st.NGPSDH = c.NGPSDH;
         rs.card.ISESS = c.ISESS;
         rs.card.IANSATZ = c.IANSATZ;
@@ -122,7 +122,7 @@ TEST(GlobalParameters, ReportBlockAndResultsSection)
     rs.card.IHOEH = 10;
     rs.cls.NHIER = 3;
     rs.cls.NPSEUD = 2;
-    rs.card.INIV = 6;
+    rs.NNIV = 6;
     rs.st.NGPSDH = 5;
     rs.card.ISESS = 1;
     rs.card.IANSATZ = 11;
@@ -375,7 +375,7 @@ struct Triangle {
         if (fit_exactly) l[0] = l[1] = l[2] = 0.0;
         rs.card.IFALL = 2;
         rs.card.IHOEH = 3;
-        rs.card.INIV = 3;
+        rs.NNIV = 3;
         rs.cls.INETZ = free ? 1 : 2;
         rs.cls.NHIER = free ? 0 : 1;
         if (!free) a = 3, b = 1, c = 2;
@@ -394,7 +394,7 @@ struct Triangle {
         for (int i = 0; i < 3; ++i) {
             if (free || from[i] != a) ne.NVEK[from[i]] -= p * l[i];
             if (free || to[i] != a) ne.NVEK[to[i]] += p * l[i];
-            rs.st.OMEGA += p * l[i] * l[i];
+            rs.st.LTPL += p * l[i] * l[i];
         }
         ne.XVEK[b] = l[0] - w() / 3.0;
         ne.XVEK[c] = l[0] + l[1] - 2.0 * w() / 3.0;
@@ -406,7 +406,7 @@ struct Triangle {
         }
     }
 
-    void run() { GLOTST(out.ch, rs, pts, ne, DenseSolution(ne)); }
+    void run() { rs.st = GLOTST(out.ch, rs, pts, ne, DenseSolution(ne)); }
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };
@@ -458,9 +458,9 @@ TEST(GlobalTest, LevelledTriangleMatchesClosedForm)
         EXPECT_NEAR(t.rs.st.SIGPOST, std::sqrt(vtpv), 1e-15);
 
         // The adjusted heights; a fixed point keeps its height.
-        EXPECT_NEAR(t.pts.H0[t.a], 100.0, 1e-12);
-        EXPECT_NEAR(t.pts.H0[t.b], 101.0 + 0.004 - 0.002, 1e-12);
-        EXPECT_NEAR(t.pts.H0[t.c], 103.0 + 0.006 - 0.004, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.a], 100.0, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.b], 101.0 + 0.004 - 0.002, 1e-12);
+        EXPECT_NEAR(t.pts.HAUSG[t.c], 103.0 + 0.006 - 0.004, 1e-12);
 
         // TG = 4.8e-5 / 0.005**2 = 1.92 below F(f = 1) = 10.957
         EXPECT_EQ(t.block(),
@@ -489,7 +489,7 @@ TEST(GlobalTest, StatisticEqualToTheCriticalValueIsAccepted)
 
     for (const auto& [sum, verdict] : {std::pair{omega, " - ANGENOMMEN"}, std::pair{above, " -  VERWORFEN"}}) {
         Triangle t(true, true);
-        t.rs.st.OMEGA = sum;
+        t.rs.st.LTPL = sum;
         t.run();
         EXPECT_EQ(t.section().back(), "GLOBALTEST =       10.96" + std::string(verdict));
     }
@@ -510,8 +510,8 @@ TEST(GlobalTest, NoRedundancyIsRejected)
 {
     // Two of the three sides: f = 0, FKRITG stays 0 and TG = 1.
     Triangle t(true, true);
-    t.rs.card.INIV = 2;
-    t.rs.st.OMEGA = 1e-6;
+    t.rs.NNIV = 2;
+    t.rs.st.LTPL = 1e-6;
     t.run();
     EXPECT_EQ(t.rs.st.NRED, 0);
     EXPECT_EQ(t.rs.st.SIGPOST, 0.005);

@@ -108,7 +108,7 @@ TEST(GpsDesign, MisclosureTableAndPlanningCase)
         EXPECT_NEAR(run.w.ses.WVEK[1], w1, 1e-12);
         EXPECT_NEAR(run.w.ses.WVEK[2], w2, 1e-12);
         const double p = (0.005 / 0.008) * (0.005 / 0.008);
-        EXPECT_NEAR(run.rs.st.OMEGA, p * (w1 * w1 + w2 * w2), 1e-15);
+        EXPECT_NEAR(run.rs.st.LTPL, p * (w1 * w1 + w2 * w2), 1e-15);
         EXPECT_DOUBLE_EQ(run.w.gps.height(1, 3), planning ? 100.0010 : 100.0);
         // Free network P1, REF, P2: +1 for the point, -1 for REF (column 2).
         EXPECT_EQ(run.w.ses.ASES(1, 1), 1.0);
@@ -211,7 +211,7 @@ TEST(GpsDesign, SessionShareEqualsIndependentNormalEquations)
                 << "NMAT " << i << "," << j;
         EXPECT_EQ(run.w.ne.NMAT(i, 11), 0.0) << "no datum row yet";
     }
-    EXPECT_NEAR(run.rs.st.OMEGA, omega, 1e-12 * omega);
+    EXPECT_NEAR(run.rs.st.LTPL, omega, 1e-12 * omega);
     EXPECT_EQ(run.rs.st.NGPSDH, 5);
 
     // The results step rebuilds the rows of the last session unchanged.

@@ -30,7 +30,7 @@ void expect_unknowns(const SynthNetwork& net, const SynthRun& run, const Referen
 {
     for (const SynthPoint& p : net.points) {
         const double want = net.approx.at(p.name) + (m.column.count(p.name) ? x[m.column.at(p.name)] : 0.0);
-        EXPECT_NEAR(run.w.pts.H0[at(run.index(p.name))], want, 1e-8) << p.name;
+        EXPECT_NEAR(run.w.pts.HAUSG[at(run.index(p.name))], want, 1e-8) << p.name;
     }
     const int nhunb = run.rs.unk.heights;
     for (std::size_t c = 0; c < m.npar; ++c)
@@ -184,8 +184,8 @@ TEST(GpsIntegration, EveryApproachAgreesWithAnIndependentAdjustment)
             }
             expect_reference_test(res.ref, sol, m, block);
             const Vec& v = sol.v[block];
-            EXPECT_NEAR(a.run.w.gps.OMSES[s + 1], gpsref::dot(v, gpsref::mul(m.blocks[block].P, v)), 1e-14);
-            EXPECT_NEAR(a.run.w.gps.REDSES[s + 1], red, 1e-9);
+            EXPECT_NEAR(res.var.OMSES, gpsref::dot(v, gpsref::mul(m.blocks[block].P, v)), 1e-14);
+            EXPECT_NEAR(res.var.REDSES, red, 1e-9);
             red_total += red;
         }
         // The levelling takes the rest of the redundancy.
@@ -202,7 +202,7 @@ TEST(GpsIntegration, NoiseFreeDataGiveBackTheTruePolynomialAndHeights)
         SCOPED_TRACE("IANSATZ " + std::to_string(approach));
         Adjusted a(approach, 2, false);
         const SynthRun& run = a.run;
-        for (const SynthPoint& p : a.net.points) EXPECT_NEAR(run.w.pts.H0[at(run.index(p.name))], p.H, 1e-8) << p.name;
+        for (const SynthPoint& p : a.net.points) EXPECT_NEAR(run.w.pts.HAUSG[at(run.index(p.name))], p.H, 1e-8) << p.name;
         const std::vector<double> truth = true_parameters(approach);
         for (std::size_t c = 0; c < truth.size(); ++c)
             EXPECT_NEAR(run.w.ne.XVEK[at(run.rs.unk.heights + 1) + c], truth[c], 1e-9) << "parameter " << c + 1;

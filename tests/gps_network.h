@@ -338,8 +338,7 @@ public:
         coordinates(list);
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
-        HGENAU(rs, DenseSolution(w.ne));
+        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
     }
 };
 

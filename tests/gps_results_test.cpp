@@ -321,8 +321,7 @@ public:
         einniv();
         gpsses();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
-        HGENAU(rs, DenseSolution(w.ne));
+        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
     }
 };
 
@@ -350,7 +349,8 @@ std::vector<std::vector<std::string>> session_rows(const std::vector<std::string
 TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
 {
     SmallRun run(0);
-    GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+    const std::vector<GroupShare> shares =
+        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
 
     // Independent adjustment: unknowns N1 .. N4, F1 and F2 fixed.
     const std::vector<std::string> unknowns = {"N1", "N2", "N3", "N4"};
@@ -362,7 +362,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
         }
         return a;
     };
-    auto h0 = [&](const std::string& n) { return run.w.pts.H0[static_cast<std::size_t>(run.index(n))]; };
+    auto h0 = [&](const std::string& n) { return run.w.pts.HAUSG[static_cast<std::size_t>(run.index(n))]; };
     std::map<std::string, double> approx = {{"F1", 100.0}, {"F2", 103.0}, {"N1", 102.0}, {"N2", 100.8}, {"N3", 101.5}, {"N4", 104.2}};
     std::vector<gpsref::Block> blocks;
     const std::vector<std::tuple<std::string, std::string, double, double>> lines = {
@@ -398,7 +398,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
     for (std::size_t s = 0; s < sessions.size(); ++s) {
         const gpsref::Vec& v = sol.v[lines.size() + s];
         double omega = gpsref::dot(v, gpsref::mul(blocks[lines.size() + s].P, v));
-        EXPECT_NEAR(run.w.gps.OMSES[s + 1], omega, 1e-14) << "session " << s + 1;
+        EXPECT_NEAR(shares[s + 1].OMEGA, omega, 1e-14) << "session " << s + 1;
     }
     // The spur point N4 has no redundancy: its lines carry the markers,
     // and its redundancy number (0) still enters the session's share.
@@ -419,7 +419,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
             EXPECT_NEAR(1.0 - qllp, 0.0, 1e-12) << "spur point N4";
         }
     }
-    EXPECT_NEAR(run.w.gps.REDSES[1], red1, 1e-9);
+    EXPECT_NEAR(shares[1].RED, red1, 1e-9);
 }
 
 // Sessions 2 (two points) and 4 (struck reference, one point left beside
@@ -444,19 +444,19 @@ TEST(GpsSessionResults, OneDifferenceSessionsTestTheirReferenceLikeTheObservatio
 TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
 {
     SmallRun run(0);
-    GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+    run.rs.st.SESGRP = GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
     double red = 0.0, omega = 0.0;
     for (int s = 1; s <= 4; ++s) {
-        red += run.w.gps.REDSES[static_cast<std::size_t>(s)];
-        omega += run.w.gps.OMSES[static_cast<std::size_t>(s)];
+        red += run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
+        omega += run.rs.st.SESGRP[static_cast<std::size_t>(s)].OMEGA;
     }
     run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, DenseSolution(run.w.ne));
     EXPECT_NEAR(red + run.rs.st.NIVGRP.RED, run.rs.st.NRED, 1e-9);
     EXPECT_NEAR(omega + run.rs.st.NIVGRP.OMEGA, run.rs.st.OMEGA, 1e-14);
-    NETZCH(run.ch, run.rs, run.w.gps);
+    NETZCH(run.ch, run.rs);
     const std::vector<std::string> stat = section(run.results(), "/NETZ-STATISTIK");
     for (int s = 1; s <= 4; ++s) {
-        const double o = run.w.gps.OMSES[static_cast<std::size_t>(s)], r = run.w.gps.REDSES[static_cast<std::size_t>(s)];
+        const double o = run.rs.st.SESGRP[static_cast<std::size_t>(s)].OMEGA, r = run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
         const std::vector<std::string> w = words(line_starting(stat, "SESSION" + io::fmt_i(3, s)));
         ASSERT_EQ(w.size(), 7u);
         EXPECT_NEAR(number(w[3]), o, 0.51e-8);

@@ -395,7 +395,7 @@ TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
         for (int i = 1; i <= 7; ++i) run.w.ne.NMAT(i, i) = 1.0;
         run.w.ne.XVEK[static_cast<std::size_t>(c.at)] = c.x;
         run.w.ne.NMAT(c.at, c.at) = c.q;
-        run.rs.st.OMEGA = c.omega;
+        run.rs.st.LTPL = c.omega;
         std::string reason;
         try {
             kamir::check_finite_solution(run.ch, run.rs, run.w.pts, kamir::DenseSolution(run.w.ne));

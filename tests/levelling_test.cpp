@@ -115,10 +115,10 @@ TEST(Einniv, ListsStoresAndAddsToTheNormalEquations)
     for (std::size_t k = 4; k < v.size(); ++k) EXPECT_EQ(v[k], 0.0);
     const double omega = 0.003 * 0.003 + 4 * 0.002 * 0.002 + 0.25 * 0.004 * 0.004 + 0.001 * 0.001 +
                          0.002 * 0.002;
-    EXPECT_NEAR(run.rs.st.OMEGA, omega, 1e-17);
+    EXPECT_NEAR(run.rs.st.LTPL, omega, 1e-17);
 
     // The struck record takes no position; the others close up.
-    EXPECT_EQ(run.rs.card.INIV, 5);
+    EXPECT_EQ(run.rs.NNIV, 5);
     const Levelling& niv = run.w.niv;
     const int nrb[] = {1, 2, 4, 5, 6};
     const double pniv[] = {1, 4, 0.25, 1, 1};
@@ -232,7 +232,7 @@ TEST(Einniv, PlanningTakesTheDifferenceOfTheGivenHeights)
     run.einpar();
     run.einniv();
     EXPECT_NEAR(run.w.niv.DH[1], 1.2345, 1e-12);
-    EXPECT_EQ(run.rs.st.OMEGA, 0.0);
+    EXPECT_EQ(run.rs.st.LTPL, 0.0);
     EXPECT_EQ(run.w.ne.NVEK[1], 0.0);
     EXPECT_EQ(run.w.ne.NVEK[2], 0.0);
     EXPECT_DOUBLE_EQ(run.w.ne.NMAT(1, 2), -1.0);
@@ -284,7 +284,7 @@ TEST(Einniv, ZeroStandardDeviationStopsAUsedRecord)
         run.einpar();
         if (!c.stops) {
             run.einniv();
-            EXPECT_EQ(run.rs.card.INIV, 0);
+            EXPECT_EQ(run.rs.NNIV, 0);
             continue;
         }
         EXPECT_THROW(run.einniv(), RunStop) << c.line6;

@@ -91,7 +91,7 @@ void check_against_reference(const Net& net)
     run.einniv();
     NGLOES(run.ch, run.rs, run.w.pts, run.w.ne);
     ASSERT_EQ(run.rs.IERR, 0);
-    GLOTST(run.ch, run.rs, run.w.pts, run.w.ne, DenseSolution(run.w.ne));
+    run.rs.st = GLOTST(run.ch, run.rs, run.w.pts, run.w.ne, DenseSolution(run.w.ne));
 
     const NetAdjustment adj = adjust_net(net);
     EXPECT_EQ(run.rs.st.NRED, adj.lsq.f);
@@ -101,7 +101,7 @@ void check_against_reference(const Net& net)
     for (int i = 1; i <= run.rs.card.IHOEH; ++i) {
         std::string name = run.w.pts.NAMEH[static_cast<std::size_t>(i)];
         name.erase(name.find_last_not_of(' ') + 1);
-        EXPECT_NEAR(run.w.pts.H0[static_cast<std::size_t>(i)], expected.at(name), 1e-9) << name;
+        EXPECT_NEAR(run.w.pts.HAUSG[static_cast<std::size_t>(i)], expected.at(name), 1e-9) << name;
     }
 }
 

@@ -27,7 +27,7 @@ struct NetworkRun {
         RunState& rs = run.rs;
         rs.card.IFALL = 2;
         rs.card.ISESS = 2;
-        rs.card.INIV = 7;
+        rs.NNIV = 7;
         rs.cls.NBEW = 1;
         rs.cls.INETZ = 2;
         rs.st.MPFPRIO = 0.00081;
@@ -39,10 +39,10 @@ struct NetworkRun {
     }
     void session(int k, double omega, double red)
     {
-        run.w.gps.OMSES[static_cast<std::size_t>(k)] = omega;
-        run.w.gps.REDSES[static_cast<std::size_t>(k)] = red;
+        run.rs.st.SESGRP.resize(3);
+        run.rs.st.SESGRP[static_cast<std::size_t>(k)] = {omega, red};
     }
-    void netzch() { NETZCH(run.ch, run.rs, run.w.gps); }
+    void netzch() { NETZCH(run.ch, run.rs); }
     test::InputRun run;
 };
 
@@ -104,7 +104,7 @@ TEST(Netzch, SingleSessionWithoutControl)
     NetworkRun n;
     RunState& rs = n.run.rs;
     rs.card.ISESS = 1;
-    rs.card.INIV = 0;
+    rs.NNIV = 0;
     rs.cls.NBEW = 0;
     rs.cls.INETZ = 1;
     n.session(1, 0.0002, 5e-7);

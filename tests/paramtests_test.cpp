@@ -70,7 +70,7 @@ Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
         run.w.ne.NMAT(j, j) = p.q;
         run.w.ne.NMAT(j, 1) = run.w.ne.NMAT(1, j) = 0.3;  // not read
     }
-    PARTST(run.ch, run.rs, DenseSolution(run.w.ne));
+    PARTST(run.ch, run.rs, run.rs.st, DenseSolution(run.w.ne));
     Written w;
     for (const std::string& l : run.report()) w.report.push_back(" " + l);
     w.results = run.results();

@@ -8,6 +8,7 @@
 #include "adjust/relative.h"
 #include "fdist_reference.h"
 #include "input_fixture.h"
+#include "reports_fixture.h"
 
 namespace kamir {
 namespace {
@@ -186,27 +187,26 @@ TEST(Relgen, ReportHeadAndSectionHead)
                   ";                               SIG_POST KONF_POST SENS_POST "});
 }
 
-// A planning run has no a-posteriori s0: whatever SIGPOST held, the
-// a-posteriori figures use SIGMA0. Every adjustment keeps its s0, with
-// integration approach 1 as with any other.
+// A planning run has no a-posteriori s0: whatever the residuals say, the
+// a-posteriori figures use SIGMA0, as the global test settled it. An
+// adjustment keeps its own s0 (from an independent least-squares
+// solution). The pair's a-priori line gives SIGMA0*sqrt(q).
 TEST(Relgen, APosterioriS0OnlyResetInPlanning)
 {
-    const struct {
-        int ifall, iansatz;
-        double s0_post;
-    } cases[] = {{1, 0, 0.005}, {1, 1, 0.005}, {2, 1, 0.008}, {2, 11, 0.008}};
-    for (const auto& c : cases) {
-        PairRun r("B           H\n");  // q = 3
-        r.run.rs.card.IRELGEN = 1;
-        r.run.rs.card.IFALL = c.ifall;
-        r.run.rs.card.IANSATZ = c.iansatz;
-        r.relgen();
-        EXPECT_EQ(r.run.rs.st.SIGPOST, c.s0_post);
-        const auto res = r.run.results();
+    for (const int ifall : {1, 2}) {
+        const test::Net net = test::free_net(ifall);
+        test::SolvedRun run(net, "P1          P4\n");
+        run.rs.card.IRELGEN = 1;
+        RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne));
+        const double s0_adjusted = test::adjust_net(net).lsq.s0post();
+        ASSERT_GT(std::fabs(s0_adjusted - 0.005), 1e-4);  // distinguishable from SIGMA0
+        const double s0 = ifall == 1 ? 0.005 : s0_adjusted;
+        const auto res = run.results();
         const long at = find_line(res, "ANZAHL                                       =     1");
         ASSERT_GE(at, 0);
-        const std::string post = res[static_cast<std::size_t>(at) + 4];
-        EXPECT_NEAR(figures(post)[0], c.s0_post * std::sqrt(3.0), 6e-7) << c.ifall << " " << c.iansatz;
+        const double prio = figures(res[static_cast<std::size_t>(at) + 3])[0];
+        const double post = figures(res[static_cast<std::size_t>(at) + 4])[0];
+        EXPECT_NEAR(post, prio / 0.005 * s0, 2e-6) << ifall;
     }
 }
 

@@ -20,16 +20,16 @@
 namespace kamir::test {
 
 // The input steps, the solution, the global test and the accuracy figures
-// of a network, as the run sequence makes them before its reports.
+// of a network, as the run sequence makes them before its reports;
+// `after` follows the network in the control file (point pairs, say).
 class SolvedRun : public InputRun {
 public:
-    explicit SolvedRun(const Net& net) : InputRun(control_text(net))
+    explicit SolvedRun(const Net& net, const std::string& after = "") : InputRun(control_text(net) + after)
     {
         einpar();
         einniv();
         NGLOES(ch, rs, w.pts, w.ne);
-        GLOTST(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
-        HGENAU(rs, DenseSolution(w.ne));
+        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
     }
 };
 

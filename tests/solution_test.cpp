@@ -240,7 +240,13 @@ struct Network {
         level(3, 1, -2.994, p);
     }
 
-    void solve() { NGLOES(ch, rs, pts, ne); ch.report.close(); ch.results.close(); }
+    void solve()
+    {
+        rs.unk = unknowns_of(rs.card, rs.cls);  // as the input leaves it
+        NGLOES(ch, rs, pts, ne);
+        ch.report.close();
+        ch.results.close();
+    }
     std::string report() const { return test::read_file(dir.path("netz.aus")); }
     std::string results() const { return test::read_file(dir.path("netz.aus.HTB")); }
 };

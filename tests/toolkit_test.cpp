@@ -315,7 +315,8 @@ struct SessionFixture {
     {
         std::vector<int> ianz(4, 0);
         ianz[static_cast<std::size_t>(s)] = points;
-        SESSNG(s, 1, ianz, kPoints, 2, 1, A.view(), P.view(), l, ns.view(), nsvek, gps,
+        // Connected network with one fixed point, approach 1.
+        SESSNG(s, unknowns_of(kPoints, 2, 1, 1, 1), ianz, A.view(), P.view(), l, ns.view(), nsvek, gps,
                nmat.view(), nvek, omega);
     }
 };

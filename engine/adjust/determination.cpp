@@ -244,9 +244,9 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
     const bool free_network = rs.cls.INETZ == 1;
     NetworkGraph g{pts, niv, gps};
     g.IHOEH = card.IHOEH;
-    g.INIV = card.INIV;
+    g.INIV = rs.NNIV;
     g.ISESS = card.ISESS;
-    g.nhunb = unknowns_of(card, rs.cls).heights;
+    g.nhunb = rs.unk.heights;
     g.free_network = free_network;
 
     const std::vector<std::string> params = undetermined_parameters(g, card.IANSATZ);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjust/paramtests.h"
+#include "adjust/solution.h"
 #include "adjust/testvalues.h"
 #include "io/fields.h"
 #include "reports/globalparams.h"
@@ -71,10 +72,10 @@ void write_results(Results& res, bool planning, double s0, double TG, bool accep
 
 }  // namespace
 
-void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
+Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
-    Statistics& st = rs.st;
+    Statistics st = rs.st;
     const bool planning = rs.card.IFALL == 1;
 
     const GlobalCounts c = GLOPAR(ch.report, ch.results, rs);
@@ -85,9 +86,11 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, co
     // datum multiplier has no share); the absolute value absorbs rounding.
     double xn = 0.0;
     for (int i = 1; i <= c.u - c.NDEF; ++i) xn += ne.XVEK[i] * ne.NVEK[i];
-    st.OMEGA = std::fabs(st.OMEGA - xn);
+    st.OMEGA = std::fabs(st.LTPL - xn);
 
     double s0 = c.NRED > 0 ? std::sqrt(std::fabs(st.OMEGA / c.NRED)) : SIGMA0;
+    // A planning run has no a-posteriori s0 of its own; every later step
+    // reads the one settled here.
     if (planning) s0 = SIGMA0;
     const double TG = (1.0 / SIGMA0) * s0 * s0 * (1.0 / SIGMA0);
     write_values(ch.report, st.OMEGA, s0, TG);
@@ -100,16 +103,21 @@ void GLOTST(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, co
         write_degenerate_warning(ch.report);
     }
     const bool accepted = TG <= st.FKRITG;
-    if (planning)
-        s0 = SIGMA0;
-    else
-        write_decision(ch.report, accepted);
+    if (!planning) write_decision(ch.report, accepted);
     st.SIGPOST = s0;
     if (rs.IHTB == 1) write_results(ch.results, planning, s0, TG, accepted);
 
-    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, sol);
+    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, st, sol);
 
-    for (int i = 1; i <= c.NHUNB; ++i) pts.H0[i] += ne.XVEK[i];
+    pts.HAUSG = pts.H0;
+    for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += ne.XVEK[i];
+    return st;
+}
+
+void form_statistics(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
+{
+    rs.st = GLOTST(ch, rs, pts, ne, sol);
+    HGENAU(rs, sol);
 }
 
 }  // namespace kamir

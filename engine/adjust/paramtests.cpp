@@ -49,10 +49,10 @@ struct Parameter {
     double x = 0.0, s = 0.0, PAPRIO = 0.0, PAPOST = 0.0;
 };
 
-Parameter parameter(const RunState& rs, const Solution& sol, char letter, int j)
+Parameter parameter(const Statistics& st, const Solution& sol, char letter, int j)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
-    const double s0post = rs.st.SIGPOST;
+    const double s0post = st.SIGPOST;
     Parameter p;
     p.letter = letter;
     p.x = sol.x(j);
@@ -68,7 +68,7 @@ std::string label(char letter, bool value_row)
     return value_row ? std::string(1, letter) + " = " : std::string("s") + letter + "= ";
 }
 
-void write_head(Channels& ch, const RunState& rs)
+void write_head(Channels& ch, const RunState& rs, const Statistics& st)
 {
     Report& rep = ch.report;
     const std::string rule = " " + repeat('-', 59) + repeat('-', 16);
@@ -78,15 +78,15 @@ void write_head(Channels& ch, const RunState& rs)
     if (rs.IHTB == 1) {
         ch.results.empty();
         ch.results.put("/INTEGRATIONSPARAMETER UND SIGNIFIKANZTESTS");
-        ch.results.put(Rec("KRIT.WERT \"PAPRIO\" = ") << F(6, 1, rs.st.KPAPRIO));
-        ch.results.put(Rec("KRIT.WERT \"PAPOST\" = ") << F(6, 1, rs.st.KPAPOST));
+        ch.results.put(Rec("KRIT.WERT \"PAPRIO\" = ") << F(6, 1, st.KPAPRIO));
+        ch.results.put(Rec("KRIT.WERT \"PAPOST\" = ") << F(6, 1, st.KPAPOST));
         ch.results.put("; BEZ.  WERT   T_PRIO  T_POST");
     }
     rep.put(" BERECHNETE INTEGRATIONSPARAMETER UND SIGNIFIKANZTESTS");
     rep.put(" " + repeat('=', 52));
     rep.put(" KRITISCHE WERTE DER SIGNIFIKANZ-TESTS (Alfa = 5%) ");
-    rep.put(Rec(" A-PRIORI TEST \"PAPRIO\" ") << F(6, 1, rs.st.KPAPRIO));
-    rep.put(Rec(" A-POST.  TEST \"PAPOST\" ") << F(6, 1, rs.st.KPAPOST));
+    rep.put(Rec(" A-PRIORI TEST \"PAPRIO\" ") << F(6, 1, st.KPAPRIO));
+    rep.put(Rec(" A-POST.  TEST \"PAPOST\" ") << F(6, 1, st.KPAPOST));
     rep.put(rule);
     rep.put(std::string(" PARAMETER -  |   WERT  |  WERT   |  WERT    |") + "  WERT    | PAPRIO PAPOST");
     rep.put(rule);
@@ -117,11 +117,11 @@ void write_row(Channels& ch, const RunState& rs, const Approach& a, const Parame
 
 }  // namespace
 
-void PARTST(Channels& ch, const RunState& rs, const Solution& sol)
+void PARTST(Channels& ch, const RunState& rs, const Statistics& st, const Solution& sol)
 {
     const int IANSATZ = rs.card.IANSATZ;
     if (rs.card.ISESS <= 0 || IANSATZ <= 0) return;
-    write_head(ch, rs);
+    write_head(ch, rs, st);
     // A code outside the table of approaches has no parameters: the head
     // stands alone.
     const Approach* a = approach(IANSATZ);
@@ -131,10 +131,10 @@ void PARTST(Channels& ch, const RunState& rs, const Solution& sol)
     const bool value_rows = rs.card.IFALL == 2;
     const int npar = a->params();
     // Printed order: M first, then the letters.
-    if (a->with_scale) write_row(ch, rs, *a, parameter(rs, sol, 'M', NHUNB + npar), value_rows);
+    if (a->with_scale) write_row(ch, rs, *a, parameter(st, sol, 'M', NHUNB + npar), value_rows);
     for (int k = 1; k <= npar; ++k) {
         const char letter = letters[static_cast<std::size_t>(k - 1)];
-        if (letter != 'M') write_row(ch, rs, *a, parameter(rs, sol, letter, NHUNB + k), value_rows);
+        if (letter != 'M') write_row(ch, rs, *a, parameter(st, sol, letter, NHUNB + k), value_rows);
     }
 }
 

@@ -200,11 +200,9 @@ PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST)
     return f;
 }
 
-void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
+void RELGEN(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
     ch.progress("... RELATIVE GENAUIGKEIT, KONFIDENZ-/SENSITIVTITAETSBEREICHE");
-    // A planning run has no a-posteriori s0 of its own.
-    if (rs.card.IFALL == 1) rs.st.SIGPOST = Statistics::SIGMA0;
 
     const RelativeParameters p = relative_parameters(rs.card.ALPHA, rs.card.BETA, rs.st.NRED);
     write_head(ch, rs, p);

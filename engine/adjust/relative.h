@@ -39,7 +39,8 @@ PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST);
 
 // Reads IRELGEN point pairs from the control file's current position and
 // writes the report section and "/RELATIVE FEHLER-, KONFIDENZ- UND
-// SENSITIVITAETSANGABEN". In planning SIGPOST is reset to SIGMA0.
-void RELGEN(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
+// SENSITIVITAETSANGABEN". The a-posteriori figures use SIGPOST as the
+// global test settled it (SIGMA0 in planning).
+void RELGEN(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

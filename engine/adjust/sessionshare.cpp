@@ -5,7 +5,6 @@
 
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
-#include "adjust/unknowns.h"
 
 namespace kamir {
 
@@ -40,11 +39,9 @@ void add_to_sparse(SparseNormals& sparse, const std::vector<int>& cols, MatView 
 
 }  // namespace
 
-void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
-            MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA, SparseNormals* sparse)
+void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL, SparseNormals* sparse)
 {
-    const Unknowns unk = unknowns_of(IHOEH, INETZ, NHIER, 1, IANSATZ);
     const int nhunb = unk.heights;
     const int npar = unk.params;
     const int u = nhunb + npar;
@@ -77,7 +74,7 @@ void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIE
         if (sparse) continue;
         for (int j = 1; j <= c; ++j) NMAT(cols[static_cast<std::size_t>(j - 1)], ci) += Ns(j, i);
     }
-    OMEGA += omega;
+    LTPL += omega;
 
     if (m < 1) return;
     if (m > gps.weight_order(s)) throw std::out_of_range("SESSNG: Gewichtsspeicher zu klein");

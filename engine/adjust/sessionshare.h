@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/unknowns.h"
 #include "run/workarrays.h"
 
 namespace kamir {
@@ -12,7 +13,7 @@ namespace kamir {
 // non-zero element, then every integration column, in ascending order.
 std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
 
-// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and OMEGA and
+// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and LTPL and
 // keeps P in the session store. A is the session design matrix (one row
 // per observation, one column per unknown), P its weight matrix, l its
 // misclosures; the session has IANZ(s) - 1 observations.
@@ -22,10 +23,10 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
 // columns. Ns (order at least the session's points + 10) and ns hold the
 // compressed products, which are then scattered into NMAT and NVEK. The
 // result equals the product over all NHUNB + NPARAM(IANSATZ) columns, at a
-// cost that grows with the session, not with the network. With `sparse`
-// the matrix share goes there and NMAT is not touched.
-void SESSNG(int s, int IANSATZ, const IVec& IANZ, int IHOEH, int INETZ, int NHIER, MatView A,
-            MatView P, const RVec& l, MatView Ns, RVec& ns, Sessions& gps, MatView NMAT,
-            RVec& NVEK, double& OMEGA, SparseNormals* sparse = nullptr);
+// cost that grows with the session, not with the network. `unk` numbers
+// the unknowns of the network with sessions. With `sparse` the matrix
+// share goes there and NMAT is not touched.
+void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
+            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL, SparseNormals* sparse = nullptr);
 
 }  // namespace kamir

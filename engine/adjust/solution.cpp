@@ -147,7 +147,7 @@ std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTa
 
 std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts)
 {
-    const Unknowns unk = unknowns_of(rs.card, rs.cls);
+    const Unknowns& unk = rs.unk;
     std::vector<int> datum;
     if (unk.datum != 1) return datum;
     for (int i = 1; i <= unk.heights; ++i)
@@ -170,14 +170,14 @@ void dense_from_sparse(NormalEquations& ne)
 int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
                                 const NormalEquations& ne, const std::vector<bool>& unreached)
 {
-    return check_determination(ch, rs, pts, ne, unknowns_of(rs.card, rs.cls).heights, unreached);
+    return check_determination(ch, rs, pts, ne, rs.unk.heights, unreached);
 }
 
 std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                  const std::vector<bool>& unreached)
 {
     const ParameterCard& card = rs.card;
-    const Unknowns unk = unknowns_of(card, rs.cls);
+    const Unknowns unk = rs.unk;
     const int nhunb = unk.heights;
     const int npar = unk.params;
     const int u = unk.total();
@@ -185,7 +185,6 @@ std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& p
     if (nhunb < 0 || u > room)
         throw std::out_of_range("NGLOES: " + std::to_string(u) + " Unbekannte, Platz fuer " +
                                 std::to_string(room));
-    rs.unk = unk;
     if (ne.sparse_path) return solve_sparse(ch, rs, pts, ne, unreached);
 
     if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);

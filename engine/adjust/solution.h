@@ -18,11 +18,12 @@
 
 namespace kamir {
 
-// Datum border, determination check, inversion, unknowns. Sets rs.unk and
-// adds the number of undetermined points to rs.IERR: heights with a zero
-// diagonal, those marked in `unreached` (the network check) and, when none
-// of these, those the inverse gives a negative variance beyond rounding.
-// Returns the solution the later steps read (it refers to ne).
+// Datum border, determination check, inversion, unknowns (numbered as the
+// input left them in rs.unk). Adds the number of undetermined points to
+// rs.IERR: heights with a zero diagonal, those marked in `unreached` (the
+// network check) and, when none of these, those the inverse gives a
+// negative variance beyond rounding. Returns the solution the later steps
+// read (it refers to ne).
 //
 // On the sparse path (ne.sparse_path) the system is factored instead;
 // when a height is not determined or the factor finds the system not

@@ -67,7 +67,7 @@ void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTabl
     NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
     const int iref = session_point(ch, rs, pts, gps, s, n, lines);
     misclosure_heading(ch.report);
-    const int nhunb = unknowns_of(rs.card, rs.cls).heights;
+    const int nhunb = rs.unk.heights;
     const MatView Q = ses.PL.view();
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, rs, pts, gps, s, k, lines);
@@ -90,7 +90,7 @@ void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTab
 {
     const int n = gps.IANZ[at(s)];
     const int iref = session_point(ch, rs, pts, gps, s, n);
-    const int nhunb = unknowns_of(rs.card, rs.cls).heights;
+    const int nhunb = rs.unk.heights;
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, rs, pts, gps, s, k);
         gps_design_row(ASES, k, rs.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));

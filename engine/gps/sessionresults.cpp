@@ -69,7 +69,7 @@ std::vector<GpsObservation> residuals(Channels& ch, const RunState& rs, int s, c
         o.ref = gps.name(s, ref);
         o.point = gps.name(s, k);
         o.dh = gps.height(s, k) - gps.height(s, ref);
-        o.dh_adj = pts.H0[at(ik)] - pts.H0[at(iref)];
+        o.dh_adj = pts.HAUSG[at(ik)] - pts.HAUSG[at(iref)];
         o.VERB = o.dh_adj + poly - o.dh;
         ses.WVEK[at(k)] = o.VERB;
     }
@@ -178,18 +178,17 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     }
 
     ch.progress("    Varianzkomponentenschätzung für rel. GPS");
-    gps.OMSES[at(s)] = XTAX(n.ndh, ses.PL.view(), ses.WVEK);
-    gps.REDSES[at(s)] = red;
-    res.var = variance_component(gps.OMSES[at(s)], red, g.s0, g.planning);
+    res.var = variance_component(XTAX(n.ndh, ses.PL.view(), ses.WVEK), red, g.s0, g.planning);
     res.var.SIGSES_post = gps.SIGSES[at(s)] * g.s0post / g.s0;
     res.var.mean_adjusted = n.ndh > 0 ? sum_sigma / n.ndh : 0.0;
     write_variance_component(ch.report, s, res.var);
     return res;
 }
 
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne,
-            const Solution& sol)
+std::vector<GroupShare> GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps,
+                               SessionWork& ses, NormalEquations& ne, const Solution& sol)
 {
+    std::vector<GroupShare> shares(static_cast<std::size_t>(std::max(rs.card.ISESS, 0)) + 1);
     ch.progress("... RELATIVE GPS-SESSIONS NACH DER AUSGL. ");
     KOPFZ(ch.report);
     gps_banner(ch.report);
@@ -197,8 +196,10 @@ void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, Se
     for (int s = 1; s <= rs.card.ISESS; ++s) {
         announce_session(ch, rs, s);
         NULLM(ses.WORK1.view(), ses.WORK1.rows(), ses.WORK1.cols());
-        GPSTST(ch, rs, s, pts, gps, ses, ne, sol);
+        const SessionResult r = GPSTST(ch, rs, s, pts, gps, ses, ne, sol);
+        shares[at(s)] = GroupShare{r.var.OMSES, r.var.REDSES};
     }
+    return shares;
 }
 
 }  // namespace kamir

@@ -31,14 +31,15 @@ struct SessionResult {
     VarianceComponent var;
 };
 
-// Session results of every session; leaves OMSES and REDSES for the
+// Session results of every session; returns each session's share of
+// vTPv and of the redundancy (OMSES, REDSES; index 1..ISESS) for the
 // network characteristics.
-void GPSAUS(Channels& ch, RunState& rs, const PointTable& pts, Sessions& gps, SessionWork& ses, NormalEquations& ne,
-            const Solution& sol);
+std::vector<GroupShare> GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps,
+                               SessionWork& ses, NormalEquations& ne, const Solution& sol);
 
 // One session: forms its figures, writes its table, reference point test
-// and variance component, and sets OMSES(s) and REDSES(s). Needs the
-// solved system and the adjusted heights in H0.
+// and variance component (with OMSES(s) and REDSES(s)). Needs the
+// solved system and the adjusted heights in HAUSG.
 SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
                      SessionWork& ses, NormalEquations& ne, const Solution& sol);
 

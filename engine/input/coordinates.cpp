@@ -74,8 +74,9 @@ int KOOLES(Channels& ch, CoordinateList& koo)
 
 namespace {
 
-// Gives every point the coordinates of the last entry of its name in the
-// list (IKOO: that entry, 0 for none); returns the number of such points.
+// Gives every point the last entry of its name in the list (IKOO: that
+// entry, 0 for none); returns the number of such points. The metres stay
+// in the list; RE and HO are 0 until reduced.
 int match_coordinates(PointTable& pts, int ihoeh, const CoordinateList& koo, int nkoo)
 {
     int nlage = 0;
@@ -85,11 +86,7 @@ int match_coordinates(PointTable& pts, int ihoeh, const CoordinateList& koo, int
         pts.IKOO[u] = 0;
         for (int j = 1; j <= nkoo; ++j) {  // the last occurrence wins
             const auto v = static_cast<std::size_t>(j);
-            if (koo.name[v] == pts.NAMEH[u]) {
-                pts.RE[u] = koo.east[v];
-                pts.HO[u] = koo.north[v];
-                pts.IKOO[u] = j;
-            }
+            if (koo.name[v] == pts.NAMEH[u]) pts.IKOO[u] = j;
         }
         if (pts.IKOO[u] > 0) ++nlage;
     }
@@ -101,14 +98,24 @@ struct AreaExtent {
     double RESCHW = 0.0, HOSCHW = 0.0, dre = 0.0, dho = 0.0;
 };
 
-AreaExtent centroid(const PointTable& pts, int ihoeh, int nlage)
+// East and north (metres) of point i with coordinates.
+double east_of(const PointTable& pts, const CoordinateList& koo, std::size_t u)
+{
+    return koo.east[static_cast<std::size_t>(pts.IKOO[u])];
+}
+double north_of(const PointTable& pts, const CoordinateList& koo, std::size_t u)
+{
+    return koo.north[static_cast<std::size_t>(pts.IKOO[u])];
+}
+
+AreaExtent centroid(const PointTable& pts, const CoordinateList& koo, int ihoeh, int nlage)
 {
     double emin = 0, emax = 0, nmin = 0, nmax = 0, esum = 0, nsum = 0;
     bool first = true;
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (pts.IKOO[u] == 0) continue;
-        const double e = pts.RE[u], n = pts.HO[u];
+        const double e = east_of(pts, koo, u), n = north_of(pts, koo, u);
         if (first || e < emin) emin = e;
         if (first || e > emax) emax = e;
         if (first || n < nmin) nmin = n;
@@ -125,7 +132,7 @@ double reduced(double metres, double centre) { return (metres - centre) / 1000.0
 
 // The report page and results section of the integration area; each
 // point's line shows its coordinates in metres and reduced.
-void write_area(Channels& ch, const PointTable& pts, int ihoeh, const AreaExtent& a)
+void write_area(Channels& ch, const PointTable& pts, const CoordinateList& koo, int ihoeh, const AreaExtent& a)
 {
     const double diagonal = std::sqrt(a.dre * a.dre + a.dho * a.dho);
     Report& rep = ch.report;
@@ -160,23 +167,24 @@ void write_area(Channels& ch, const PointTable& pts, int ihoeh, const AreaExtent
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (pts.IKOO[u] == 0) continue;
+        const double e = east_of(pts, koo, u), n = north_of(pts, koo, u);
         Rec line;
-        line << X(1) << A(11, pts.NAMEH[u]) << X(1) << F(15, 4, pts.RE[u]) << X(1) << F(15, 4, pts.HO[u]);
+        line << X(1) << A(11, pts.NAMEH[u]) << X(1) << F(15, 4, e) << X(1) << F(15, 4, n);
         res.put(line);
-        line << X(1) << F(10, 3, reduced(pts.RE[u], a.RESCHW)) << X(1) << F(10, 3, reduced(pts.HO[u], a.HOSCHW));
+        line << X(1) << F(10, 3, reduced(e, a.RESCHW)) << X(1) << F(10, 3, reduced(n, a.HOSCHW));
         rep.put(line);
         ZEILEN(rep, 1);
     }
 }
 
-// RE and HO of the points with coordinates: metres -> reduced kilometres.
-void reduce_to_centroid(PointTable& pts, int ihoeh, const AreaExtent& a)
+// RE and HO of the points with coordinates: kilometres from the centroid.
+void reduce_to_centroid(PointTable& pts, const CoordinateList& koo, int ihoeh, const AreaExtent& a)
 {
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (pts.IKOO[u] == 0) continue;
-        pts.RE[u] = reduced(pts.RE[u], a.RESCHW);
-        pts.HO[u] = reduced(pts.HO[u], a.HOSCHW);
+        pts.RE[u] = reduced(east_of(pts, koo, u), a.RESCHW);
+        pts.HO[u] = reduced(north_of(pts, koo, u), a.HOSCHW);
     }
 }
 
@@ -196,11 +204,11 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
         stop_run("Weniger als 3 Punkte mit Lagekoordinaten: keine GPS-Integration moeglich");
     }
 
-    const AreaExtent a = centroid(pts, ihoeh, nlage);
+    const AreaExtent a = centroid(pts, koo, ihoeh, nlage);
     rs.area.RESCHW = a.RESCHW;
     rs.area.HOSCHW = a.HOSCHW;
-    write_area(ch, pts, ihoeh, a);
-    reduce_to_centroid(pts, ihoeh, a);
+    write_area(ch, pts, koo, ihoeh, a);
+    reduce_to_centroid(pts, koo, ihoeh, a);
 }
 
 }  // namespace kamir

@@ -25,8 +25,9 @@ double ISOLAT(double phi, double e);
 // Reads the coordinate records into `koo` (from position 1); returns NKOO.
 int KOOLES(Channels& ch, CoordinateList& koo);
 
-// Fills RE, HO, IKOO of the points and NLAGE, RESCHW, HOSCHW; lists the
-// reduced coordinates. Stops the run when fewer than three points have
+// Fills IKOO of the points, their RE and HO in kilometres from the
+// centroid (the metres stay in the list), and NLAGE, RESCHW, HOSCHW; lists
+// the coordinates. Stops the run when fewer than three points have
 // coordinates.
 void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo);
 

@@ -157,7 +157,7 @@ void add_to_normals(NormalEquations& ne, Statistics& st, int nhunb, const Observ
             ne.NMAT(j, i) -= p;
         }
     }
-    st.OMEGA += p * o.w * o.w;
+    st.LTPL += p * o.w * o.w;
 }
 
 void closing(Report& rep, int ndel, int used)
@@ -184,9 +184,9 @@ double levelling_sigma(const ParameterCard& card, double fifth)
 
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne)
 {
-    ParameterCard& c = rs.card;
+    const ParameterCard& c = rs.card;
     heading(ch, c);
-    const int nhunb = unknowns_of(c, rs.cls).heights;
+    const int nhunb = rs.unk.heights;
     int ndel = 0;
     for (int record = 1; record <= c.INIV; ++record) {
         const Observation o = read_observation(ch, c, pts);
@@ -200,8 +200,8 @@ void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, N
         }
         ZEILEN(ch.report, 1);
     }
-    c.INIV -= ndel;
-    closing(ch.report, ndel, c.INIV);
+    rs.NNIV = c.INIV - ndel;
+    closing(ch.report, ndel, rs.NNIV);
 }
 
 }  // namespace kamir

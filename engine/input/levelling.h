@@ -21,7 +21,7 @@ namespace kamir {
 // below -1e-16 counts by its magnitude.
 double levelling_sigma(const ParameterCard& card, double fifth);
 
-// Reads the INIV records; INIV becomes the number of used observations.
+// Reads the INIV records; leaves the number of used observations in NNIV.
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne);
 
 }  // namespace kamir

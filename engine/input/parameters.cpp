@@ -156,6 +156,8 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     const Unknowns unk = unknowns_of(rs.card, rs.cls);
     if (ne.sparse_path && unk.heights + unk.params >= 1) ne.sparse.emplace(unk.heights + unk.params);
     list_points(ch, rs, pts, ne);
+    // The numbering of the unknowns, for every later step.
+    rs.unk = unknowns_of(rs.card, rs.cls);
 }
 
 }  // namespace kamir

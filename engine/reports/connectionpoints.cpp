@@ -112,7 +112,7 @@ void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g,
     group = GroupShare{};
     for (int j = 1; j <= NBEW; ++j) {
         const auto q = static_cast<std::size_t>(j);
-        const PointLine pt{fit(pts.NAMEH[q], 11), pts.H0[q]};
+        const PointLine pt{fit(pts.NAMEH[q], 11), pts.HAUSG[q]};
         const double V = sol.x(j);
         const double p = pts.SIGMA[q];
         const ObservationTest t = test_connection_point(g, V, p, sol.Q(j, j));

@@ -143,7 +143,7 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
 
     for (int i = 1; i <= ihoeh; ++i) {
         const std::size_t at = static_cast<std::size_t>(i);
-        k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.H0[at]) << I(5, 3));
+        k1d.put(Rec() << A(11, pts.NAMEH[at]) << X(1) << F(14, 6, pts.HAUSG[at]) << I(5, 3));
     }
     write_cofactors(kov, sol, nhunb, ihoeh);
     k1d.put("");
@@ -178,7 +178,7 @@ std::string free_number(double v)
     return " " + std::string(buf, r.ptr);
 }
 
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
+void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
     if (rs.cls.NDAT <= 0) return;
     if (!export_wanted(ch, rs)) return;

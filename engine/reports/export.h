@@ -33,6 +33,6 @@ std::string free_number(double v);
 
 // Runs when NDAT > 0: asks in console mode, writes both files and the
 // report lines that name them.
-void DEFEXP(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
+void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

@@ -15,7 +15,7 @@ GlobalCounts global_counts(const RunState& rs)
     c.NHUNB = rs.unk.heights;
     c.NDEF = rs.unk.datum;
     c.npar = rs.unk.params;
-    const int observations = rs.cls.NPSEUD + rs.card.INIV + rs.st.NGPSDH;
+    const int observations = rs.cls.NPSEUD + rs.NNIV + rs.st.NGPSDH;
     c.NRED = observations + c.NDEF - (c.NHUNB + c.npar);
     c.u = c.NHUNB + c.npar + c.NDEF;
     return c;
@@ -32,7 +32,7 @@ void write_results(Results& res, const RunState& rs, const GlobalCounts& c)
         {"STOCH. ANSCHLUSSPUNKTE     = ", rs.cls.NPSEUD},
         {"HIER.  ANSCHLUSSPUNKTE     = ", rs.cls.NHIER},
         {"NEUPUNKTE                  = ", c.NHUNB},
-        {"TERR. HOEHENUNTERSCHIEDE   = ", rs.card.INIV},
+        {"TERR. HOEHENUNTERSCHIEDE   = ", rs.NNIV},
         {"GNSS HOEHENUNTERSCHIEDE    = ", rs.st.NGPSDH},
         {"GNSS INTEGRATIONSPARAMETER = ", c.npar},
         {"DEFEKT DES HOEHENNETZES    = ", c.NDEF},
@@ -61,7 +61,7 @@ void write_report(Report& rep, const RunState& rs, const GlobalCounts& c)
 {
     heading(rep, "B E O B A C H T U N G E N                 ");
     count(rep, "ANZAHL DER STOCHASTISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NPSEUD);
-    count(rep, "ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     : ", rs.card.INIV);
+    count(rep, "ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     : ", rs.NNIV);
     count(rep, "ANZAHL ALLER RELATIVEN GPS-BEOBACHTUNGEN       : ", rs.st.NGPSDH);
     heading(rep, "F E S T E   H O E H E N                   ");
     count(rep, "ANZAHL DER HIERARCHISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NHIER);

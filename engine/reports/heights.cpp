@@ -93,7 +93,7 @@ struct HeightLister {
         for (int i = first; i <= last; ++i) {
             const auto q = static_cast<std::size_t>(i);
             const std::string name = fit(pts.NAMEH[q], 11);
-            const double h = pts.H0[q];
+            const double h = pts.HAUSG[q];
             if (layout == Layout::C) {
                 ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, h) << "   0.00000    0.00000");
                 if (results_on) ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, h) << "   0.00000  0.00000");
@@ -136,16 +136,18 @@ void list_free(Channels& ch, bool results_on, int IHOEH, int NDAT, const HeightL
     lister.list(Layout::A, nondatum + 1, IHOEH);
 }
 
-void list_connected(Channels& ch, bool results_on, const TestGlobals& g, RunState& rs, const PointTable& pts,
-                    const HeightLister& lister)
+// Returns the sums of the stochastic connection points.
+GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, const RunState& rs,
+                          const PointTable& pts, const HeightLister& lister)
 {
     const PointClasses& cls = rs.cls;
+    GroupShare connection_points;
     if (cls.NBEW > 0) {
         ZEILEN(ch.report, 3);
         const Section stochastic{"  BEWEGLICHE ANSCHLUSSPUNKTE", "  ==========================", "/FPS-POST", "",
                                  true};
         heading(ch, results_on, stochastic, connection_point_columns(g.planning));
-        list_connection_points(ch, results_on, g, pts, lister.sol, cls.NBEW, rs.st.BEWGRP);
+        list_connection_points(ch, results_on, g, pts, lister.sol, cls.NBEW, connection_points);
     }
     if (cls.NNEU > 0) {
         heading(ch, results_on, kNew);
@@ -156,14 +158,13 @@ void list_connected(Channels& ch, bool results_on, const TestGlobals& g, RunStat
         heading(ch, results_on, kHierarchical);
         lister.list(Layout::C, cls.NBEW + cls.NNEU + 1, rs.card.IHOEH);
     }
+    return connection_points;
 }
 
 }  // namespace
 
-void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol)
+GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
-    if (rs.card.IFALL != 2) rs.st.SIGPOST = Statistics::SIGMA0;
-    rs.st.BEWGRP = GroupShare{};
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
     const HeightLister lister{ch, results_on, pts, sol, g.s0post};
@@ -172,10 +173,9 @@ void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const Solution& s
     write_title(ch.report);
     write_network_block(ch.report, rs.card.IHOEH, rs.cls);
     write_table_head(ch.report, g.planning);
-    if (rs.cls.INETZ == 1)
-        list_free(ch, results_on, rs.card.IHOEH, rs.cls.NDAT, lister);
-    else
-        list_connected(ch, results_on, g, rs, pts, lister);
+    if (rs.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, lister);
+    list_free(ch, results_on, rs.card.IHOEH, rs.cls.NDAT, lister);
+    return GroupShare{};
 }
 
 }  // namespace kamir

@@ -11,8 +11,9 @@
 
 namespace kamir {
 
-// Runs once after the levelling results; in the planning case it sets
-// SIGPOST to SIGMA0. Leaves the connection points' sums in rs.st.BEWGRP.
-void HOEAUS(Channels& ch, RunState& rs, const PointTable& pts, const Solution& sol);
+// Runs once after the levelling results, with the statistics of the
+// global test in rs.st. Returns the stochastic connection points' share
+// for the network characteristics (nothing in a free network).
+[[nodiscard]] GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
 
 }  // namespace kamir

@@ -121,12 +121,12 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
     write_table_head(ch.report, g.planning);
 
     GroupShare group;
-    for (int k = 1; k <= rs.card.INIV; ++k) {
+    for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
         const int a = NAMSUC(o.from, pts.NAMEH, rs.card.IHOEH, ch);
         const int b = NAMSUC(o.to, pts.NAMEH, rs.card.IHOEH, ch);
-        const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - o.dh;
+        const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - o.dh;
         const double p = niv.PNIV[q];
         const ObservationTest t = test_levelling(g, v, p, levelling_cofactor(sol, a, b, nhunb));
         add_to_group(group, t.r, p, v);

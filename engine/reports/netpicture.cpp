@@ -126,19 +126,19 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto j = static_cast<std::size_t>(rec[u]);
         const double qii = i <= rs.unk.heights ? sol.Q(i, i) : 0.0;
         at[u] = static_cast<int>(pic.points.size());
-        pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.H0[u],
+        pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.HAUSG[u],
                               g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
     }
     const auto picture_index = [&](const std::string& name) {
         return at[static_cast<std::size_t>(point_index(name, pts, ihoeh))];
     };
 
-    for (int k = 1; k <= rs.card.INIV; ++k) {
+    for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const int a = point_index(niv.VON[q], pts, ihoeh);
         const int b = point_index(niv.NACH[q], pts, ihoeh);
         if (a == 0 || b == 0) continue;
-        const double v = pts.H0[static_cast<std::size_t>(b)] - pts.H0[static_cast<std::size_t>(a)] - niv.DH[q];
+        const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
         const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.unk.heights));
         const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
         if (from < 0 || to < 0) continue;

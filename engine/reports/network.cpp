@@ -91,13 +91,15 @@ void write_group_head(Report& rep)
 
 // The sessions one by one, then (more than one session) all of them
 // together; their shares are added to the totals.
-void write_sessions(Channels& ch, const RunState& rs, const Sessions& gps, GroupRow& total)
+void write_sessions(Channels& ch, const RunState& rs, GroupRow& total)
 {
     const bool planning = rs.card.IFALL == 1;
     GroupRow last;
     for (int k = 1; k <= rs.card.ISESS; ++k) {
         const std::size_t at = static_cast<std::size_t>(k);
-        last = accuracy(gps.OMSES.at(at), gps.REDSES.at(at), planning);
+        // A session without results (none reported) has no share.
+        const GroupShare share = at < rs.st.SESGRP.size() ? rs.st.SESGRP[at] : GroupShare{};
+        last = accuracy(share.OMEGA, share.RED, planning);
         total.omega += last.omega;
         total.red += last.red;
         put_results(ch, rs, values(Rec("SESSION") << I(3, k) << "  = " << X(2), last));
@@ -132,7 +134,7 @@ void write_group(Channels& ch, const RunState& rs, const char* name, const Group
 
 }  // namespace
 
-void NETZCH(Channels& ch, RunState& rs, const Sessions& gps)
+void NETZCH(Channels& ch, const RunState& rs)
 {
     GroupRow total{0.0, 0.0};
     KOPFZ(ch.report);
@@ -144,8 +146,8 @@ void NETZCH(Channels& ch, RunState& rs, const Sessions& gps)
     write_mean_point_errors(ch, rs);
     write_group_head(ch.report);
 
-    if (rs.card.ISESS > 0) write_sessions(ch, rs, gps, total);
-    if (rs.card.INIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
+    if (rs.card.ISESS > 0) write_sessions(ch, rs, total);
+    if (rs.NNIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
     if (rs.cls.NBEW > 0) write_group(ch, rs, "BEWEGL.PKT.", rs.st.BEWGRP, total, false);
 
     ZEILEN(ch.report, 2);

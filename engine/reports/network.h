@@ -16,8 +16,8 @@
 namespace kamir {
 
 // The block "N E T Z - C H A R A K T E R I S T I K A" on a new report page
-// and "/NETZ-STATISTIK" (IHTB = 1). Reads OMSES and REDSES of sessions
-// 1..ISESS and the group shares NIVGRP and BEWGRP.
-void NETZCH(Channels& ch, RunState& rs, const Sessions& gps);
+// and "/NETZ-STATISTIK" (IHTB = 1). Reads the group shares of sessions
+// 1..ISESS (SESGRP), NIVGRP and BEWGRP.
+void NETZCH(Channels& ch, const RunState& rs);
 
 }  // namespace kamir

@@ -108,7 +108,7 @@ TestGlobals test_globals(const RunState& rs)
     const Statistics& st = rs.st;
     TestGlobals g;
     g.planning = rs.card.IFALL != 2;
-    g.s0post = g.planning ? Statistics::SIGMA0 : st.SIGPOST;
+    g.s0post = st.SIGPOST;
     g.f = st.NRED;
     g.DELTA0 = st.DELTA0;
     g.KTPRIO = st.KTPRIO;

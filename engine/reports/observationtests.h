@@ -30,7 +30,7 @@ namespace kamir {
 // The values of one run that every observation test reads.
 struct TestGlobals {
     double s0 = Statistics::SIGMA0;      // a-priori standard deviation of unit weight
-    double s0post = Statistics::SIGMA0;  // a-posteriori value (s0 when planning)
+    double s0post = Statistics::SIGMA0;  // a-posteriori value as the global test settled it
     int f = 0;                           // redundancy NRED
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0;
     double SP = 0.0, SPPOST = 0.0;       // largest standard deviation of a height

@@ -110,21 +110,20 @@ public:
         check_finite_solution(ch_, rs_, w_.pts, sol);
 
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        GLOTST(ch_, rs_, w_.pts, w_.ne, sol);
-        HGENAU(rs_, sol);
+        form_statistics(ch_, rs_, w_.pts, w_.ne, sol);
 
-        if (card.INIV > 0) {
-            ch_.progress("... AUSGABE DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
+        if (rs_.NNIV > 0) {
+            ch_.progress("... AUSGABE DER " + count3(rs_.NNIV) + " NIVELL.-BEOBACHTUNGEN");
             rs_.st.NIVGRP = NIVAUS(ch_, rs_, w_.pts, w_.niv, sol);
         }
         if (card.ISESS > 0 && card.IGPSTY == 0) {
             ch_.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-            GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne, sol);
+            rs_.st.SESGRP = GPSAUS(ch_, rs_, w_.pts, w_.gps, w_.ses, w_.ne, sol);
         }
         ch_.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-        HOEAUS(ch_, rs_, w_.pts, sol);
+        rs_.st.BEWGRP = HOEAUS(ch_, rs_, w_.pts, sol);
         ch_.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
-        NETZCH(ch_, rs_, w_.gps);
+        NETZCH(ch_, rs_);
         if (card.IRELGEN > 0) RELGEN(ch_, rs_, w_.pts, sol);
 
         ch_.progress("------------------------------------------");

@@ -41,7 +41,7 @@ void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& p
         const std::string letter(1, a->letters[static_cast<std::size_t>(k - 1)]);
         stop_non_finite(ch, "INTEGRATIONSPARAMETER " + letter, "Integrationsparameter " + letter);
     }
-    if (!finite(rs.st.OMEGA))
+    if (!finite(rs.st.LTPL))
         stop_non_finite(ch, "QUADRATSUMME DER BEOBACHTUNGEN", "Gewichtete Quadratsumme der Beobachtungen");
 }
 

@@ -19,7 +19,7 @@ struct ParameterCard {
     int IRELGEN = 0;    // number of point pairs for relative accuracy
     double ALPHA = 0.05;
     double BETA = 0.9;
-    int INIV = 0;       // number of levelling records (later: used ones)
+    int INIV = 0;       // number of levelling records
     int IMODNIV = 0;    // 1: sigma from the accuracy model
     double A0 = 0.0, A1 = 0.0, A2 = 0.0, A3 = 0.0;
     int NIVTST = 0;     // rejection rule of the levelling tests
@@ -64,14 +64,16 @@ struct Statistics {
     static constexpr double BETA0 = 0.8;
     static constexpr double ALFAP = 0.05;
     double SIGPOST = 0.005;  // a-posteriori s0
-    double OMEGA = 0.0;      // running l'Pl, later v'Pv
+    double LTPL = 0.0;       // l'Pl, summed while the observations are read
+    double OMEGA = 0.0;      // v'Pv, from the global test
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
     double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
     double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
-    GroupShare NIVGRP;  // levelling group, left by NIVAUS for NETZCH
-    GroupShare BEWGRP;  // stochastic connection points, left by HOEAUS for NETZCH
+    GroupShare NIVGRP;  // levelling group, returned by NIVAUS for NETZCH
+    GroupShare BEWGRP;  // stochastic connection points, returned by HOEAUS for NETZCH
+    std::vector<GroupShare> SESGRP;  // GPS sessions 1..ISESS, returned by GPSAUS for NETZCH
 };
 
 // Coordinate results of the integration area.
@@ -87,7 +89,8 @@ struct RunState {
     Capacities cap;
     Statistics st;
     AreaInfo area;
-    Unknowns unk;   // numbering of the unknowns, set by NGLOES
+    Unknowns unk;   // numbering of the unknowns, set by EINPAR
+    int NNIV = 0;   // levelling observations used (INIV less the struck ones), set by EINNIV
     int IHTB = 1;   // results file switch
     int IKONS = 0;  // console mode
     int IERR = 0;   // status word

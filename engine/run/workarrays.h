@@ -34,8 +34,9 @@ using Names = std::vector<std::string>;
 struct PointTable {
     Names NAMEH;
     IVec IPTYP;
-    RVec H0, SIGMA, RE, HO;
+    RVec H0, SIGMA, RE, HO;  // H0: given heights
     IVec IKOO;
+    RVec HAUSG;  // adjusted heights, from the global test
 };
 
 // Used levelling observations (extent MDH).
