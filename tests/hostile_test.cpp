@@ -289,9 +289,18 @@ long peak_kib()
     return kib;
 }
 
+// Growth of the peak resident memory a run may show. AddressSanitizer
+// keeps freed blocks in quarantine and adds shadow memory, so its builds
+// get a wider bound; both stay far below the 12.8 GB of dense arrays.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPeakGrowthKiB = 128 * 1024;
+#else
+constexpr long kPeakGrowthKiB = 16 * 1024;
+#endif
+
 // In a child process: under an address-space limit of what is in use plus
 // 512 MiB, runs the engine; exit code 0 when it ends with `status` and its
-// peak resident memory grew by less than 16 MiB.
+// peak resident memory grew by less than kPeakGrowthKiB.
 void exit_with_bounded_peak(const std::string& args, int status)
 {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // peak := current
@@ -311,7 +320,7 @@ void exit_with_bounded_peak(const std::string& args, int status)
     const long grown = peak_kib() - before;
     std::fprintf(stderr, "status %d, peak grew by %ld KiB: %s\n", run.outcome.status, grown,
                  run.outcome.message.c_str());
-    _exit(before >= 0 && run.outcome.status == status && grown < 16 * 1024 ? 0 : 1);
+    _exit(before >= 0 && run.outcome.status == status && grown < kPeakGrowthKiB ? 0 : 1);
 }
 
 // Row 7: 40,000 points announced in a 40 KB control file. On empty lines
