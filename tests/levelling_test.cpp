@@ -259,11 +259,14 @@ TEST(Einniv, UnknownPointStopsAlsoInAStruckRecord)
 TEST(Names, LookupComparesAllElevenCharacters)
 {
     InputRun run(card_text("2", "0 0 0 0"));
-    Names names = {n11(""), n11("A1"), n11("a1"), n11(" A1"), n11("A1")};
-    EXPECT_EQ(NAMSUC("A1", names, 4, run.ch), 1);
-    EXPECT_EQ(NAMSUC("a1", names, 4, run.ch), 2);
-    EXPECT_EQ(NAMSUC(" A1", names, 4, run.ch), 3);
-    EXPECT_THROW(NAMSUC("A1 ", names, 0, run.ch), RunStop);  // none searched
+    const Names names = {n11(""), n11("B2"), n11("A1"), n11("a1"), n11(" A1"), n11("A1")};
+    const NameIndex index(names, 5);
+    EXPECT_EQ(NAMSUC("A1", index, run.ch), 2);  // the first of two equal names
+    EXPECT_EQ(NAMSUC("a1", index, run.ch), 3);
+    EXPECT_EQ(NAMSUC(" A1", index, run.ch), 4);
+    EXPECT_EQ(NAMSUC("A1         TAIL", index, run.ch), 2);  // cut to 11
+    EXPECT_THROW(NAMSUC("B2", NameIndex(names, 0), run.ch), RunStop);  // none searched
+    EXPECT_THROW(NAMSUC("a1", NameIndex(names, 2), run.ch), RunStop);  // a1 lies beyond IHOEH
 }
 
 TEST(Einniv, ZeroStandardDeviationStopsAUsedRecord)

@@ -1,7 +1,9 @@
 // Header lines, parameter card, points, their order and the first pages.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/parameters.h"
@@ -492,6 +494,71 @@ TEST(PointOrder, ExchangesAsSpecifiedMoveWholePoints)
             EXPECT_EQ(pts.IPTYP[p], c.codes[static_cast<std::size_t>(from - 1)]);
             EXPECT_EQ(pts.H0[p], 10.0 * from);
             EXPECT_EQ(pts.SIGMA[p], static_cast<double>(from));
+        }
+    }
+}
+
+// The exchanges exactly as the rule states them, one by one, for the
+// orderings that take one pass.
+void exchange_by_rule(std::vector<int>& codes, std::vector<int>& order, bool connected, int nbew, int nneu,
+                      int ndat)
+{
+    const int n = static_cast<int>(codes.size());
+    const auto swap_at = [&](int a, int b) {
+        std::swap(codes[static_cast<std::size_t>(a - 1)], codes[static_cast<std::size_t>(b - 1)]);
+        std::swap(order[static_cast<std::size_t>(a - 1)], order[static_cast<std::size_t>(b - 1)]);
+    };
+    const auto code = [&](int k) { return codes[static_cast<std::size_t>(k - 1)]; };
+    if (!connected) {
+        for (int i = 1; i <= n - ndat; ++i)
+            if (code(i) == 1)
+                for (int j = n - ndat + 1; j <= n; ++j)
+                    if (code(j) == 0) {
+                        swap_at(i, j);
+                        break;
+                    }
+        return;
+    }
+    for (int i = 1; i <= nbew; ++i)
+        if (code(i) != 2)
+            for (int j = i + 1; j <= n; ++j)
+                if (code(j) == 2) swap_at(i, j);
+    if (n - nbew - nneu > 0)
+        for (int i = nbew + 1; i <= nbew + nneu; ++i)
+            for (int j = i + 1; j <= n; ++j)
+                if (code(j) == 0 || code(j) == 1) swap_at(i, j);
+}
+
+TEST(PointOrder, OnePassOrderingEqualsTheExchangesOneByOne)
+{
+    std::mt19937 random(20261213);
+    for (int trial = 0; trial < 400; ++trial) {
+        const bool connected = trial % 2 == 0;
+        const int n = 1 + static_cast<int>(random() % 40);
+        std::vector<int> codes;
+        int nbew = 0, nneu = 0, nhier = 0, ndat = 0;
+        for (int k = 0; k < n; ++k) {
+            const int c = connected ? std::vector<int>{0, 1, 2, 4}[random() % 4] : static_cast<int>(random() % 2);
+            codes.push_back(c);
+            nbew += c == 2;
+            nneu += c == 0 || c == 1;
+            nhier += c == 4;
+            ndat += c == 1;
+        }
+        std::vector<int> order(codes.size()), rule_codes = codes;
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k + 1);
+        exchange_by_rule(rule_codes, order, connected, nbew, nneu, ndat);
+
+        PointTable pts = table_of(codes);
+        if (connected) reorder_connected(pts, n, nbew, nneu, nhier);
+        else reorder_free(pts, n, ndat);
+        for (int k = 1; k <= n; ++k) {
+            const auto p = static_cast<std::size_t>(k);
+            const int from = order[p - 1];
+            ASSERT_EQ(pts.NAMEH[p], io::fit(std::to_string(from), 11)) << "trial " << trial << " position " << k;
+            ASSERT_EQ(pts.IPTYP[p], rule_codes[p - 1]);
+            ASSERT_EQ(pts.H0[p], 10.0 * from);
+            ASSERT_EQ(pts.SIGMA[p], static_cast<double>(from));
         }
     }
 }

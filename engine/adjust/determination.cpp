@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 #include "adjust/approach.h"
 #include "adjust/unknowns.h"
@@ -40,23 +39,6 @@ private:
     std::vector<int> parent_;
 };
 
-// Point-table positions by name; the first of equal names wins, as in
-// the lookup of the input steps.
-using NameIndex = std::unordered_map<std::string, int>;
-
-NameIndex index_names(const NetworkGraph& g)
-{
-    NameIndex idx;
-    for (int i = 1; i <= g.IHOEH; ++i) idx.emplace(g.pts.NAMEH[at(i)], i);
-    return idx;
-}
-
-int lookup(const NameIndex& idx, const std::string& name)
-{
-    const auto it = idx.find(name);
-    return it == idx.end() ? 0 : it->second;
-}
-
 const std::string& session_name(const Sessions& gps, int s, int j)
 {
     return gps.GPSNAM[at(s - 1) + at(j - 1) * at(gps.ns)];
@@ -73,8 +55,8 @@ void for_each_difference(const NetworkGraph& g, const NameIndex& idx, F f)
 {
     for (int s = 1; s <= g.ISESS; ++s) {
         const int n = g.gps.IANZ[at(s)];
-        const int iref = lookup(idx, session_name(g.gps, s, n));
-        for (int k = 1; k < n; ++k) f(s, k, n, lookup(idx, session_name(g.gps, s, k)), iref);
+        const int iref = idx.find(session_name(g.gps, s, n));
+        for (int k = 1; k < n; ++k) f(s, k, n, idx.find(session_name(g.gps, s, k)), iref);
     }
 }
 
@@ -89,7 +71,7 @@ UnionFind levelled_groups(const NetworkGraph& g, const NameIndex& idx)
         for (int i = 1; i <= g.nhunb; ++i)
             if (g.pts.IPTYP[at(i)] == 2) uf.join(i, 0);
     for (int q = 1; q <= g.INIV; ++q) {
-        const int a = lookup(idx, g.niv.VON[at(q)]), b = lookup(idx, g.niv.NACH[at(q)]);
+        const int a = idx.find(g.niv.VON[at(q)]), b = idx.find(g.niv.NACH[at(q)]);
         if (a > 0 && b > 0) uf.join(a, b);
     }
     return uf;
@@ -163,7 +145,7 @@ Gram cycle_gram(const std::vector<GroupEdge>& edges, int nodes, int npar)
 
 std::vector<bool> unreached_heights(const NetworkGraph& g)
 {
-    const NameIndex idx = index_names(g);
+    const NameIndex& idx = g.pts.index;
     UnionFind uf = levelled_groups(g, idx);
     for_each_difference(g, idx, [&uf](int, int, int, int ik, int iref) {
         if (ik > 0 && iref > 0) uf.join(ik, iref);
@@ -188,7 +170,7 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
 {
     const int npar = NPARAM(IANSATZ);
     if (npar == 0 || g.ISESS == 0) return {};
-    const NameIndex idx = index_names(g);
+    const NameIndex& idx = g.pts.index;
     UnionFind groups = levelled_groups(g, idx);
     std::vector<GroupEdge> edges;
     Gram G{};  // of the rows themselves: the scale of each column
@@ -223,7 +205,7 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
 int session_points_with_coordinates(const NetworkGraph& g)
 {
     std::vector<bool> seen(at(g.IHOEH + 1), false);
-    const NameIndex idx = index_names(g);
+    const NameIndex& idx = g.pts.index;
     int count = 0;
     const auto mark = [&](int i) {
         if (i <= 0 || seen[at(i)]) return;

@@ -50,13 +50,13 @@ void gps_design_row(MatView A, int k, int IANSATZ, int NHUNB, const PointTable& 
     if (ik <= NHUNB) A(k, ik) = 1.0;
 }
 
-int session_point(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps, int s, int j,
+int session_point(Channels& ch, const PointTable& pts, Sessions& gps, int s, int j,
                   const std::vector<long>& lines)
 {
     std::string where = "GPS-Session " + std::to_string(s);
     if (at(j) <= lines.size())
         where += ", Datei " + ch.control.path() + ", Zeile " + std::to_string(lines[at(j - 1)]);
-    return NAMSUC(gps.name(s, j), pts.NAMEH, rs.card.IHOEH, ch, where);
+    return NAMSUC(gps.name(s, j), pts.index, ch, where);
 }
 
 void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTable& pts, Sessions& gps,
@@ -65,12 +65,12 @@ void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTabl
     const int n = gps.IANZ[at(s)];
     NULLV(ses.WVEK, ses.ASES.rows());
     NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
-    const int iref = session_point(ch, rs, pts, gps, s, n, lines);
+    const int iref = session_point(ch, pts, gps, s, n, lines);
     misclosure_heading(ch.report);
     const int nhunb = rs.unk.heights;
     const MatView Q = ses.PL.view();
     for (int k = 1; k <= n - 1; ++k) {
-        const int ik = session_point(ch, rs, pts, gps, s, k, lines);
+        const int ik = session_point(ch, pts, gps, s, k, lines);
         if (rs.card.IFALL == 1) {
             gps.height(s, k) = pts.H0[at(ik)];
             gps.height(s, n) = pts.H0[at(iref)];
@@ -89,10 +89,10 @@ void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTab
                          MatView ASES)
 {
     const int n = gps.IANZ[at(s)];
-    const int iref = session_point(ch, rs, pts, gps, s, n);
+    const int iref = session_point(ch, pts, gps, s, n);
     const int nhunb = rs.unk.heights;
     for (int k = 1; k <= n - 1; ++k) {
-        const int ik = session_point(ch, rs, pts, gps, s, k);
+        const int ik = session_point(ch, pts, gps, s, k);
         gps_design_row(ASES, k, rs.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));
     }
 }

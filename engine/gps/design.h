@@ -40,7 +40,7 @@ void gps_design_row(MatView A, int k, int IANSATZ, int NHUNB, const PointTable& 
 // Position of session point j in the point table; an unknown name stops
 // the run. `lines` (control-file line of each point) goes into the stop
 // reason when given.
-int session_point(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps, int s, int j,
+int session_point(Channels& ch, const PointTable& pts, Sessions& gps, int s, int j,
                   const std::vector<long>& lines = {});
 
 // Design matrix ASES and misclosures WVEK of session s, with the table of

@@ -53,17 +53,17 @@ void session_products(Console& con, MatView A, const Solution& sol, MatView P, M
 
 // Names, observed and adjusted height differences and residuals of the
 // session; WVEK := v.
-std::vector<GpsObservation> residuals(Channels& ch, const RunState& rs, int s, const PointTable& pts,
+std::vector<GpsObservation> residuals(Channels& ch, int s, const PointTable& pts,
                                       Sessions& gps, SessionWork& ses, const Solution& sol,
                                       const SessionSize& n)
 {
     const int ref = n.ndh + 1;
-    const int iref = session_point(ch, rs, pts, gps, s, ref);
+    const int iref = session_point(ch, pts, gps, s, ref);
     const MatView A = ses.ASES.view();
     std::vector<GpsObservation> obs(at(n.ndh));
     for (int k = 1; k <= n.ndh; ++k) {
         GpsObservation& o = obs[at(k - 1)];
-        const int ik = session_point(ch, rs, pts, gps, s, k);
+        const int ik = session_point(ch, pts, gps, s, k);
         double poly = 0.0;
         for (int c = 1; c <= n.npar; ++c) poly += A(k, n.nhunb + c) * sol.x(n.nhunb + c);
         o.ref = gps.name(s, ref);
@@ -149,7 +149,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     NULLV(ses.WVEK, ses.ASES.rows());
     NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
     load_weights(gps, s, n.ndh, ses.PL.view());
-    session_point(ch, rs, pts, gps, s, n.ndh + 1);
+    session_point(ch, pts, gps, s, n.ndh + 1);
     write_gps_table_head(ch.report, g.planning);
     rebuild_design_rows(ch, rs, s, pts, gps, ses.ASES.view());
     // From here on the unknowns are the session's own columns.
@@ -160,7 +160,7 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
 
     ch.progress("        Berechnung der Produkte (QvP,PQvP,..)");
     session_products(ch.con, ses.ASES.view(), sol, ses.PL.view(), ses.WORK1.view(), ses.WORK2.view(), n);
-    res.obs = residuals(ch, rs, s, pts, gps, ses, sol, n);
+    res.obs = residuals(ch, s, pts, gps, ses, sol, n);
     MATVEK(ses.PL.view(), ses.WVEK, ses.BVEC2, n.ndh);
 
     ch.progress("        Referenzpunkt-Test");

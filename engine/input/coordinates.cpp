@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "io/fields.h"
 #include "io/records.h"
@@ -72,6 +74,18 @@ int KOOLES(Channels& ch, CoordinateList& koo)
     return n;
 }
 
+std::vector<int> coordinate_entries(const Names& NAMEH, int ihoeh, const CoordinateList& koo, int nkoo)
+{
+    std::unordered_map<std::string_view, int> last;
+    last.reserve(static_cast<std::size_t>(nkoo));
+    for (int j = 1; j <= nkoo; ++j) last.insert_or_assign(koo.name[static_cast<std::size_t>(j)], j);
+    std::vector<int> entry(static_cast<std::size_t>(ihoeh) + 1, 0);
+    for (int i = 1; i <= ihoeh; ++i)
+        if (const auto hit = last.find(NAMEH[static_cast<std::size_t>(i)]); hit != last.end())
+            entry[static_cast<std::size_t>(i)] = hit->second;
+    return entry;
+}
+
 namespace {
 
 // Gives every point the last entry of its name in the list (IKOO: that
@@ -79,15 +93,12 @@ namespace {
 // in the list; RE and HO are 0 until reduced.
 int match_coordinates(PointTable& pts, int ihoeh, const CoordinateList& koo, int nkoo)
 {
+    const std::vector<int> entry = coordinate_entries(pts.NAMEH, ihoeh, koo, nkoo);
     int nlage = 0;
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         pts.RE[u] = pts.HO[u] = 0.0;
-        pts.IKOO[u] = 0;
-        for (int j = 1; j <= nkoo; ++j) {  // the last occurrence wins
-            const auto v = static_cast<std::size_t>(j);
-            if (koo.name[v] == pts.NAMEH[u]) pts.IKOO[u] = j;
-        }
+        pts.IKOO[u] = entry[u];
         if (pts.IKOO[u] > 0) ++nlage;
     }
     return nlage;

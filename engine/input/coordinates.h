@@ -6,6 +6,8 @@
 // and scales them to kilometres, the unit of the integration polynomial.
 #pragma once
 
+#include <vector>
+
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -24,6 +26,10 @@ double ISOLAT(double phi, double e);
 
 // Reads the coordinate records into `koo` (from position 1); returns NKOO.
 int KOOLES(Channels& ch, CoordinateList& koo);
+
+// For each point 1 .. ihoeh the last entry of its name in the list, 0 for
+// none (position 0 unused).
+std::vector<int> coordinate_entries(const Names& NAMEH, int ihoeh, const CoordinateList& koo, int nkoo);
 
 // Fills IKOO of the points, their RE and HO in kilometres from the
 // centroid (the metres stay in the list), and NLAGE, RESCHW, HOSCHW; lists

@@ -96,8 +96,8 @@ Observation read_observation(Channels& ch, const ParameterCard& c, const PointTa
     o.sigma = levelling_sigma(c, rec.real(44, 10, 5, "SIGMA/STRECKE"));
     o.struck = rec.text(54, 5) != blanks(5);
     const std::string where = record_place(ch.control.path(), rec.line_number());
-    o.j = NAMSUC(o.from, pts.NAMEH, c.IHOEH, ch, where);
-    o.i = NAMSUC(o.to, pts.NAMEH, c.IHOEH, ch, where);
+    o.j = NAMSUC(o.from, pts.index, ch, where);
+    o.i = NAMSUC(o.to, pts.index, ch, where);
     const double hi = pts.H0[static_cast<std::size_t>(o.i)], hj = pts.H0[static_cast<std::size_t>(o.j)];
     if (c.IFALL == 1) o.dh = hi - hj;
     o.w = o.dh - (hi - hj);

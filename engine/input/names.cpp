@@ -1,6 +1,5 @@
 #include "input/names.h"
 
-#include <algorithm>
 #include <string>
 
 #include "input/stopmessage.h"
@@ -9,14 +8,11 @@
 
 namespace kamir {
 
-int NAMSUC(std::string_view name, const Names& NAMEH, int IHOEH, Channels& ch, std::string_view where)
+int NAMSUC(std::string_view name, const NameIndex& names, Channels& ch, std::string_view where)
 {
-    const std::string wanted = io::fit(name, 11);
-    const std::size_t last = std::min(static_cast<std::size_t>(IHOEH > 0 ? IHOEH : 0),
-                                      NAMEH.empty() ? 0 : NAMEH.size() - 1);
-    for (std::size_t k = 1; k <= last; ++k)
-        if (NAMEH[k] == wanted) return static_cast<int>(k);
+    if (const int k = names.find(name); k > 0) return k;
 
+    const std::string wanted = io::fit(name, 11);
     write_stop_message(ch, {" PUNKT NICHT GEFUNDEN : " + wanted}, StopScreen::ConsoleMode);
     std::string reason = "Punkt nicht gefunden: \"" + wanted + "\"";
     if (!where.empty()) reason += " (" + std::string(where) + ")";

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "run/channels.h"
-#include "run/workarrays.h"
+#include "run/nameindex.h"
 
 namespace kamir {
 
@@ -13,7 +13,6 @@ namespace kamir {
 // An unknown name writes " PUNKT NICHT GEFUNDEN : " and the name to the
 // report (and the screen in console mode) and stops the run; `where`
 // (file and line of the record) goes into the stop reason.
-int NAMSUC(std::string_view name, const Names& NAMEH, int IHOEH, Channels& ch,
-           std::string_view where = {});
+int NAMSUC(std::string_view name, const NameIndex& names, Channels& ch, std::string_view where = {});
 
 }  // namespace kamir

@@ -153,11 +153,11 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
         reorder_free(pts, rs.card.IHOEH, rs.cls.NDAT);
     else
         reorder_connected(pts, rs.card.IHOEH, rs.cls.NBEW, rs.cls.NNEU, rs.cls.NHIER);
-    const Unknowns unk = unknowns_of(rs.card, rs.cls);
-    if (ne.sparse_path && unk.heights + unk.params >= 1) ne.sparse.emplace(unk.heights + unk.params);
-    list_points(ch, rs, pts, ne);
+    pts.index = NameIndex(pts.NAMEH, rs.card.IHOEH);
     // The numbering of the unknowns, for every later step.
     rs.unk = unknowns_of(rs.card, rs.cls);
+    if (ne.sparse_path && rs.unk.heights + rs.unk.params >= 1) ne.sparse.emplace(rs.unk.heights + rs.unk.params);
+    list_points(ch, rs, pts, ne);
 }
 
 }  // namespace kamir

@@ -4,15 +4,13 @@
 // Connected network: the stochastic connection points (code 2) first, then
 // the new points (codes 0 and 1), then the hierarchical connection points
 // (code 4). The order within the groups is the one the exchanges below
-// produce; the unknowns and all lists follow it.
+// produce; the unknowns and all lists follow it. Both orderings take time
+// linear in the number of points.
 #pragma once
 
 #include "run/workarrays.h"
 
 namespace kamir {
-
-// Exchanges name, height, type code and SIGMA of the points a and b.
-void exchange_points(PointTable& pts, int a, int b);
 
 // Every datum point among the first IHOEH - NDAT positions changes place
 // with the first non-datum point behind them.

@@ -124,8 +124,8 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
     for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
-        const int a = NAMSUC(o.from, pts.NAMEH, rs.card.IHOEH, ch);
-        const int b = NAMSUC(o.to, pts.NAMEH, rs.card.IHOEH, ch);
+        const int a = NAMSUC(o.from, pts.index, ch);
+        const int b = NAMSUC(o.to, pts.index, ch);
         const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - o.dh;
         const double p = niv.PNIV[q];
         const ObservationTest t = test_levelling(g, v, p, levelling_cofactor(sol, a, b, nhunb));

@@ -24,30 +24,10 @@ std::string trimmed(const std::string& s)
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// Point-table position of a name, 0 when it is not there.
-int point_index(const std::string& name, const PointTable& pts, int IHOEH)
-{
-    const std::string wanted = io::fit(name, 11);
-    for (int k = 1; k <= IHOEH; ++k)
-        if (pts.NAMEH[static_cast<std::size_t>(k)] == wanted) return k;
-    return 0;
-}
-
 // Name of point j of session s (the last retained point is the reference).
 const std::string& session_name(const Sessions& gps, int s, int j)
 {
     return gps.GPSNAM[static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(gps.ns)];
-}
-
-// Coordinate record of every point (the last of its name wins), 0 for none.
-std::vector<int> coordinate_records(const PointTable& pts, int IHOEH, const CoordinateList& koo, int NKOO)
-{
-    std::vector<int> rec(static_cast<std::size_t>(IHOEH) + 1, 0);
-    for (int i = 1; i <= IHOEH; ++i)
-        for (int j = 1; j <= NKOO; ++j)
-            if (koo.name[static_cast<std::size_t>(j)] == pts.NAMEH[static_cast<std::size_t>(i)])
-                rec[static_cast<std::size_t>(i)] = j;
-    return rec;
 }
 
 // Writes the whole text; false when the file cannot be created or written.
@@ -118,7 +98,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     pic.free_network = rs.cls.INETZ == 1;
 
     // Picture position of every point of the point table, -1 without coordinates.
-    const std::vector<int> rec = coordinate_records(pts, ihoeh, koo, NKOO);
+    const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
     std::vector<int> at(static_cast<std::size_t>(ihoeh) + 1, -1);
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -130,13 +110,13 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
                               g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
     }
     const auto picture_index = [&](const std::string& name) {
-        return at[static_cast<std::size_t>(point_index(name, pts, ihoeh))];
+        return at[static_cast<std::size_t>(pts.index.find(name))];
     };
 
     for (int k = 1; k <= rs.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
-        const int a = point_index(niv.VON[q], pts, ihoeh);
-        const int b = point_index(niv.NACH[q], pts, ihoeh);
+        const int a = pts.index.find(niv.VON[q]);
+        const int b = pts.index.find(niv.NACH[q]);
         if (a == 0 || b == 0) continue;
         const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
         const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.unk.heights));

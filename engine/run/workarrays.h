@@ -22,6 +22,7 @@
 
 #include "adjust/matrix.h"
 #include "adjust/sparsenormals.h"
+#include "run/nameindex.h"
 #include "run/runstate.h"
 
 namespace kamir {
@@ -37,6 +38,7 @@ struct PointTable {
     RVec H0, SIGMA, RE, HO;  // H0: given heights
     IVec IKOO;
     RVec HAUSG;  // adjusted heights, from the global test
+    NameIndex index;  // positions by name, built by EINPAR once the order is final
 };
 
 // Used levelling observations (extent MDH).

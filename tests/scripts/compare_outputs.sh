@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs the examples and generated networks with two builds of the console
-# program and compares report, results and export files byte for byte.
+# program and compares report, results and export files, network picture
+# and GeoJSON file byte for byte.
 #
 #   tests/scripts/compare_outputs.sh REFERENCE_KAMIR CANDIDATE_KAMIR
 #
@@ -16,6 +17,7 @@ trap 'rm -rf "$work"' EXIT
 # control file, coordinate file (or empty)
 cases=(
   "$root/examples/levelling-free.agl|"
+  "$root/examples/levelling-free.agl|$root/examples/levelling.koo"
   "$root/examples/levelling-connected.agl|"
   "$root/examples/gps-integration.agl|$root/examples/gps-integration.koo"
   "$root/examples/gps-planning.agl|$root/examples/gps-integration.koo"
@@ -25,6 +27,9 @@ for n in 30 120; do
   python3 "$root/bench/make_network.py" "$n" --planning > "$work/plan$n.agl"
   cases+=("$work/grid$n.agl|" "$work/plan$n.agl|")
 done
+# A connected network with GPS sessions and point pairs.
+python3 "$root/bench/make_large_network.py" 400 --connected --sessions 6 --session-points 6 --pairs 20 "$work/gps400"
+cases+=("$work/gps400.agl|$work/gps400.koo")
 
 failed=0
 for c in "${cases[@]}"; do
@@ -40,7 +45,7 @@ for c in "${cases[@]}"; do
     echo "$?" > "$work/out/$name.rc"
     mv "$work/out/$name".* "$work/$side/"
   done
-  for ext in aus aus.HTB aus.K1D aus.KOV screen rc; do
+  for ext in aus aus.HTB aus.K1D aus.KOV aus.svg aus.geojson screen rc; do
     a="$work/ref/$name.$ext" b="$work/new/$name.$ext"
     if [ ! -e "$a" ] && [ ! -e "$b" ]; then continue; fi
     if cmp -s "$a" "$b"; then
