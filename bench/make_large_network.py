@@ -2,9 +2,10 @@
 """Writes control files of large levelling networks, for timing.
 
     make_large_network.py N {--free|--connected} [--chain] [--sessions S
-        --session-points B] [--pairs P] OUT
+        --session-points B] [--pairs P] [--coordinates] OUT
 
-writes OUT.agl (and OUT.koo with --sessions). The points lie on a square
+writes OUT.agl (and OUT.koo, the planimetric coordinates, with --sessions
+or --coordinates). The points lie on a square
 grid with 1 km spacing, every point levelled to its right and upper
 neighbour (--chain: one line of points, each levelled to the next). Free:
 every fourth point is a datum point. Connected: the four corners of the
@@ -92,7 +93,7 @@ def main():
     text += blocks + pair_lines
     with open(out + ".agl", "w", newline="\n") as f:
         f.write("\n".join(text) + "\n")
-    if sessions:
+    if sessions or "--coordinates" in args:
         with open(out + ".koo", "w", newline="\n") as f:
             f.write("1\n" + "".join(f"{p[0]:<11} {3500000.0 + 1000.0 * p[3]:15.4f} "
                                      f"{5400000.0 + 1000.0 * p[4]:15.4f}\n" for p in points))

@@ -20,7 +20,7 @@ networks=(
   "c5000 5000 --connected" "f5000 5000 --free"
   "c10000 10000 --connected" "f10000 10000 --free"
   "c60000 60000 --connected" "ch60000 60000 --connected --chain" "f60000 60000 --free"
-  "l3000 3000 --connected --pairs 300"
+  "l3000 3000 --connected --pairs 300 --coordinates"
   "g3000 3000 --connected --sessions 100 --session-points 8 --pairs 300"
 )
 

@@ -40,13 +40,14 @@ void SparseNormals::add_block(const std::vector<int>& cols, const std::vector<do
     const std::size_t k = cols.size();
     if (nb.size() != k * k || rb.size() != k) throw std::invalid_argument("SparseNormals: block extents");
     // Every pair once, on the lower triangle; a repeated unknown sums all
-    // its pairs on the diagonal.
+    // its pairs on the diagonal. Zeros are stored too: the whole block then
+    // lies in the factor's pattern, and the selected inverse holds every
+    // cofactor the session's results read.
     for (std::size_t b = 0; b < k; ++b) {
         if (cols[b] == 0) continue;
         rhs_[static_cast<std::size_t>(cols[b] - 1)] += rb[b];
         for (std::size_t a = 0; a < k; ++a)
-            if (cols[a] != 0 && cols[a] >= cols[b] && nb[a + b * k] != 0.0)
-                add(cols[a], cols[b], nb[a + b * k]);
+            if (cols[a] != 0 && cols[a] >= cols[b]) add(cols[a], cols[b], nb[a + b * k]);
     }
 }
 
