@@ -77,14 +77,16 @@ struct ExportRun {
             run.w.pts.HAUSG[k] = heights[k - 1];
         }
         for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j) run.w.ne.NMAT(i, j) = q[i - 1][j - 1];
+            for (int j = 1; j <= 3; ++j) Q(i, j) = q[i - 1][j - 1];
     }
-    void defexp() { DEFEXP(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne)); }
+    DenseSolution solution() const { return DenseSolution(Q, RVec(4, 0.0), Matrix()); }
+    void defexp() { DEFEXP(run.ch, run.rs, run.w.pts, solution()); }
     std::string k1d() const { return run.report_path + ".K1D"; }
     std::string kov() const { return run.report_path + ".KOV"; }
 
     const double q[3][3] = {{1.0 / 3.0, -2.5e-17, 0.7}, {-2.5e-17, 2.0 / 7.0, 0.1}, {0.7, 0.1, 7.0}};
     test::InputRun run;
+    Matrix Q{3, 3};
 };
 
 TEST(Defexp, FilesBesideTheReport)
@@ -124,7 +126,7 @@ TEST(Defexp, ConsoleAnswer)
         Channels ch(con);
         ch.report.open(e.run.report_path);
         e.run.rs.IKONS = 1;
-        DEFEXP(ch, e.run.rs, e.run.w.pts, DenseSolution(e.run.w.ne));
+        DEFEXP(ch, e.run.rs, e.run.w.pts, e.solution());
         ch.report.close();
         EXPECT_EQ(test::file_exists(e.k1d()), c.written) << c.keys;
         EXPECT_EQ(test::file_exists(e.kov()), c.written) << c.keys;

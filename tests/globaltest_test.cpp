@@ -366,6 +366,7 @@ struct Triangle {
     RunState rs;
     PointTable pts;
     NormalEquations ne;
+    RVec x;  // the unknowns the solution gives
     int a = 1, b = 2, c = 3;  // positions of A, B, C in the points table
 
     // free: A is the only datum point (free network, NDEF = 1);
@@ -382,8 +383,7 @@ struct Triangle {
         rs.unk = unknowns_of(rs.card, rs.cls);
         const int numax = 3 + 12;
         ne.NVEK.assign(numax + 1, 0.0);
-        ne.XVEK.assign(numax + 1, 0.0);
-        ne.NMAT = Matrix(numax, numax);
+        x.assign(numax + 1, 0.0);
         pts.H0.assign(5, 0.0);
         pts.H0[a] = 100.0;
         pts.H0[b] = 101.0;
@@ -396,17 +396,17 @@ struct Triangle {
             if (free || to[i] != a) ne.NVEK[to[i]] += p * l[i];
             rs.st.LTPL += p * l[i] * l[i];
         }
-        ne.XVEK[b] = l[0] - w() / 3.0;
-        ne.XVEK[c] = l[0] + l[1] - 2.0 * w() / 3.0;
+        x[b] = l[0] - w() / 3.0;
+        x[c] = l[0] + l[1] - 2.0 * w() / 3.0;
         // Never part of the solution: the datum multiplier (0 here) in a
         // free network, the fixed point's slot in a connected one.
         if (!free) {
-            ne.XVEK[a] = 0.7;
+            x[a] = 0.7;
             ne.NVEK[a] = 0.3;
         }
     }
 
-    void run() { rs.st = GLOTST(out.ch, rs, pts, ne, DenseSolution(ne)); }
+    void run() { rs.st = GLOTST(out.ch, rs, pts, ne, DenseSolution(Matrix(), x, Matrix())); }
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };

@@ -34,7 +34,7 @@ void expect_unknowns(const SynthNetwork& net, const SynthRun& run, const Referen
     }
     const int nhunb = run.rs.unk.heights;
     for (std::size_t c = 0; c < m.npar; ++c)
-        EXPECT_NEAR(run.w.ne.XVEK[at(nhunb + 1) + c], x[m.nheights + c], 1e-10) << "parameter " << c + 1;
+        EXPECT_NEAR(run.sol->x(nhunb + 1 + static_cast<int>(c)), x[m.nheights + c], 1e-10) << "parameter " << c + 1;
 }
 
 // The textbook figures of one session from the independent solution.
@@ -143,7 +143,7 @@ struct Adjusted {
     SessionResult session(std::size_t s)
     {
         return GPSTST(run.ch, run.rs, static_cast<int>(s), run.w.pts, run.w.gps, run.w.ses, run.w.ne,
-                      DenseSolution(run.w.ne));
+                      *run.sol);
     }
 
     SynthNetwork net;
@@ -205,7 +205,7 @@ TEST(GpsIntegration, NoiseFreeDataGiveBackTheTruePolynomialAndHeights)
         for (const SynthPoint& p : a.net.points) EXPECT_NEAR(run.w.pts.HAUSG[at(run.index(p.name))], p.H, 1e-8) << p.name;
         const std::vector<double> truth = true_parameters(approach);
         for (std::size_t c = 0; c < truth.size(); ++c)
-            EXPECT_NEAR(run.w.ne.XVEK[at(run.rs.unk.heights + 1) + c], truth[c], 1e-9) << "parameter " << c + 1;
+            EXPECT_NEAR(run.sol->x(run.rs.unk.heights + 1 + static_cast<int>(c)), truth[c], 1e-9) << "parameter " << c + 1;
         for (std::size_t s = 1; s <= a.net.sessions.size(); ++s) {
             const SessionResult res = a.session(s);
             for (const GpsObservation& o : res.obs) EXPECT_NEAR(o.VERB, 0.0, 1e-8) << o.point;

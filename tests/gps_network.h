@@ -337,8 +337,7 @@ public:
         for (const SynthPoint& p : net.points) list.emplace_back(p.name, p.re, p.ho);
         coordinates(list);
         gpsses();
-        NGLOES(ch, rs, w.pts, w.ne);
-        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
+        solve();
     }
 };
 

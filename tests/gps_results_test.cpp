@@ -320,8 +320,7 @@ public:
         einpar();
         einniv();
         gpsses();
-        NGLOES(ch, rs, w.pts, w.ne);
-        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
+        solve();
     }
 };
 
@@ -350,7 +349,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
 {
     SmallRun run(0);
     const std::vector<GroupShare> shares =
-        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
 
     // Independent adjustment: unknowns N1 .. N4, F1 and F2 fixed.
     const std::vector<std::string> unknowns = {"N1", "N2", "N3", "N4"};
@@ -429,7 +428,7 @@ TEST(GpsSessionResults, OneDifferenceSessionsTestTheirReferenceLikeTheObservatio
 {
     SmallRun run(0);
     for (int s : {2, 4}) {
-        const SessionResult res = GPSTST(run.ch, run.rs, s, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+        const SessionResult res = GPSTST(run.ch, run.rs, s, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
         ASSERT_EQ(res.obs.size(), 1u);
         const GpsObservation& o = res.obs[0];
         EXPECT_NEAR(res.ref.r, o.r, 1e-12) << "session " << s;
@@ -444,13 +443,13 @@ TEST(GpsSessionResults, OneDifferenceSessionsTestTheirReferenceLikeTheObservatio
 TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
 {
     SmallRun run(0);
-    run.rs.st.SESGRP = GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+    run.rs.st.SESGRP = GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
     double red = 0.0, omega = 0.0;
     for (int s = 1; s <= 4; ++s) {
         red += run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
         omega += run.rs.st.SESGRP[static_cast<std::size_t>(s)].OMEGA;
     }
-    run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, DenseSolution(run.w.ne));
+    run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, *run.sol);
     EXPECT_NEAR(red + run.rs.st.NIVGRP.RED, run.rs.st.NRED, 1e-9);
     EXPECT_NEAR(omega + run.rs.st.NIVGRP.OMEGA, run.rs.st.OMEGA, 1e-14);
     NETZCH(run.ch, run.rs);
@@ -473,7 +472,7 @@ TEST(GpsSessionResults, ItestDecidesTheGrossErrorBlocks)
 {
     for (int itest = 0; itest <= 4; ++itest) {
         SmallRun run(itest, "141.5310");
-        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, DenseSolution(run.w.ne));
+        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
         const std::vector<std::string> rep = run.records();
         const long row = find_line(rep, line_starting(rep, " F1          N3"));
         ASSERT_GE(row, 0);

@@ -401,13 +401,15 @@ TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
         run.rs.unk = kamir::Unknowns{2, 5, 0};
         run.w.pts.NAMEH[1] = "HP1        ";
         run.w.pts.NAMEH[2] = "HP2        ";
-        for (int i = 1; i <= 7; ++i) run.w.ne.NMAT(i, i) = 1.0;
-        run.w.ne.XVEK[static_cast<std::size_t>(c.at)] = c.x;
-        run.w.ne.NMAT(c.at, c.at) = c.q;
+        kamir::Matrix Q(7, 7);
+        kamir::RVec x(8, 0.0);
+        for (int i = 1; i <= 7; ++i) Q(i, i) = 1.0;
+        x[static_cast<std::size_t>(c.at)] = c.x;
+        Q(c.at, c.at) = c.q;
         run.rs.st.LTPL = c.omega;
         std::string reason;
         try {
-            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, kamir::DenseSolution(run.w.ne));
+            kamir::check_finite_solution(run.ch, run.rs, run.w.pts, kamir::DenseSolution(Q, x, kamir::Matrix()));
         } catch (const kamir::RunStop& stop) {
             reason = stop.what();
             EXPECT_EQ(stop.status, KAMIR_STOPPED);

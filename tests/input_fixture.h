@@ -1,17 +1,21 @@
-// A control file run through the input steps alone, with its report,
-// results file and screen, for the tests of EINPAR and EINNIV.
+// A control file run through the input steps, with its report, results
+// file and screen, for the tests of EINPAR and EINNIV; solve() then forms
+// the solution and the statistics for the tests of the reports.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "adjust/globaltest.h"
 #include "input/levelling.h"
 #include "input/parameters.h"
 #include "run/channels.h"
 #include "run/runstate.h"
+#include "run/steps.h"
 #include "run/workarrays.h"
 #include "support.h"
 
@@ -71,6 +75,14 @@ public:
     void einpar() { EINPAR(ch, rs, w.pts, w.ne); }
     void einniv() { EINNIV(ch, rs, w.pts, w.niv, w.ne); }
 
+    // The solution and the statistics, as the run sequence forms them
+    // before its reports.
+    void solve()
+    {
+        sol = solve_network(ch, rs, w, 1ULL << 30);
+        form_statistics(ch, rs, w.pts, w.ne, *sol);
+    }
+
     // The files as written so far (closes them).
     std::vector<std::string> report()
     {
@@ -102,6 +114,7 @@ public:
     Channels ch;
     RunState rs;
     WorkArrays w;
+    std::unique_ptr<Solution> sol;  // after solve()
     std::string control_path, report_path, results_path;
 };
 

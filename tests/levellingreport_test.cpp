@@ -33,7 +33,7 @@ Net triangle_net(int ifall, int nivtst)
 
 std::vector<std::string> levelling_report(SolvedRun& run)
 {
-    NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, DenseSolution(run.w.ne));
+    NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, *run.sol);
     return run.report();
 }
 

@@ -89,9 +89,8 @@ void check_against_reference(const Net& net)
     InputRun run(control, counts);
     run.einpar();
     run.einniv();
-    NGLOES(run.ch, run.rs, run.w.pts, run.w.ne);
+    run.solve();
     ASSERT_EQ(run.rs.IERR, 0);
-    run.rs.st = GLOTST(run.ch, run.rs, run.w.pts, run.w.ne, DenseSolution(run.w.ne));
 
     const NetAdjustment adj = adjust_net(net);
     EXPECT_EQ(run.rs.st.NRED, adj.lsq.f);

@@ -57,18 +57,16 @@ TestGlobals globals_of(const LsqResult& ref, bool planning, int NIVTST)
 }
 
 // A solved system holding the reference inverse, heights first.
-NormalEquations solved(const LsqResult& ref)
+DenseSolution solved(const LsqResult& ref)
 {
     const int u = static_cast<int>(ref.x.size());
-    NormalEquations ne;
-    ne.NMAT = Matrix(u, u);
-    ne.XVEK.assign(static_cast<std::size_t>(u) + 1, 0.0);
+    Matrix Q(u, u);
+    RVec x(static_cast<std::size_t>(u) + 1, 0.0);
     for (int i = 1; i <= u; ++i) {
-        ne.XVEK[static_cast<std::size_t>(i)] = ref.x[static_cast<std::size_t>(i - 1)];
-        for (int j = 1; j <= u; ++j)
-            ne.NMAT(i, j) = ref.Q[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+        x[static_cast<std::size_t>(i)] = ref.x[static_cast<std::size_t>(i - 1)];
+        for (int j = 1; j <= u; ++j) Q(i, j) = ref.Q[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
     }
-    return ne;
+    return DenseSolution(std::move(Q), std::move(x), Matrix());
 }
 
 // Index of a point in the solved system: its unknown + 1, or beyond the
@@ -89,8 +87,7 @@ TEST(ObservationTests, EveryLineOfASingleLoopHasRedundancyOneOverN)
             net.lines.push_back({net.points[static_cast<std::size_t>(k)].name,
                                  net.points[static_cast<std::size_t>((k + 1) % n)].name, 1.0, 0.005});
         const NetAdjustment adj = adjust_net(net);
-        const NormalEquations ne = solved(adj.lsq);
-        const DenseSolution sol(ne);
+        const DenseSolution sol = solved(adj.lsq);
         const TestGlobals g = globals_of(adj.lsq, false, 0);
         const int nhunb = n - 1;
         double sum = 0.0;
@@ -111,8 +108,7 @@ TEST(ObservationTests, LevellingAdjustmentAgreesWithLeaveOneOutAdjustments)
     const LsqResult& ref = adj.lsq;
     ASSERT_EQ(ref.f, 6);
     const TestGlobals g = globals_of(ref, false, 3);
-    const NormalEquations ne = solved(ref);
-    const DenseSolution sol(ne);
+    const DenseSolution sol = solved(ref);
     const int nhunb = static_cast<int>(ref.x.size());
 
     double sum_r = 0.0;

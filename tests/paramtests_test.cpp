@@ -63,14 +63,17 @@ Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
     run.rs.st.KPAPRIO = 1.96;
     run.rs.st.KPAPOST = 2.2622;
     const std::string letters = unknown_letters(IANSATZ);
+    const int u = kNHUNB + static_cast<int>(letters.size());
+    Matrix Q(u, u);
+    RVec x(static_cast<std::size_t>(u) + 1, 0.0);
     for (std::size_t k = 0; k < letters.size(); ++k) {
         const ParameterCase& p = kParameters.at(letters[k]);
         const int j = kNHUNB + 1 + static_cast<int>(k);
-        run.w.ne.XVEK[static_cast<std::size_t>(j)] = p.x;
-        run.w.ne.NMAT(j, j) = p.q;
-        run.w.ne.NMAT(j, 1) = run.w.ne.NMAT(1, j) = 0.3;  // not read
+        x[static_cast<std::size_t>(j)] = p.x;
+        Q(j, j) = p.q;
+        Q(j, 1) = Q(1, j) = 0.3;  // not read
     }
-    PARTST(run.ch, run.rs, run.rs.st, DenseSolution(run.w.ne));
+    PARTST(run.ch, run.rs, run.rs.st, DenseSolution(Q, x, Matrix()));
     Written w;
     for (const std::string& l : run.report()) w.report.push_back(" " + l);
     w.results = run.results();

@@ -88,10 +88,11 @@ struct PairRun {
         for (int k = 1; k <= 4; ++k) run.w.pts.NAMEH[static_cast<std::size_t>(k)] = io::fit(names[k - 1], 11);
         const double q[4][4] = {{2.0, 0.5, 0.25, 0.7}, {0.5, 3.0, -0.5, 0.9}, {0.25, -0.5, 1.5, 0.4}, {0.7, 0.9, 0.4, 9.0}};
         for (int i = 1; i <= 4; ++i)
-            for (int j = 1; j <= 4; ++j) run.w.ne.NMAT(i, j) = q[i - 1][j - 1];
+            for (int j = 1; j <= 4; ++j) Q(i, j) = q[i - 1][j - 1];
     }
-    void relgen() { RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne)); }
+    void relgen() { RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(Q, RVec(5, 0.0), Matrix())); }
     test::InputRun run;
+    Matrix Q{4, 4};
 };
 
 const char* const kPairs =
@@ -197,7 +198,7 @@ TEST(Relgen, APosterioriS0OnlyResetInPlanning)
         const test::Net net = test::free_net(ifall);
         test::SolvedRun run(net, "P1          P4\n");
         run.rs.card.IRELGEN = 1;
-        RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(run.w.ne));
+        RELGEN(run.ch, run.rs, run.w.pts, *run.sol);
         const double s0_adjusted = test::adjust_net(net).lsq.s0post();
         ASSERT_GT(std::fabs(s0_adjusted - 0.005), 1e-4);  // distinguishable from SIGMA0
         const double s0 = ifall == 1 ? 0.005 : s0_adjusted;

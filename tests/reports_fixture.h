@@ -28,8 +28,7 @@ public:
     {
         einpar();
         einniv();
-        NGLOES(ch, rs, w.pts, w.ne);
-        form_statistics(ch, rs, w.pts, w.ne, DenseSolution(w.ne));
+        solve();
     }
 };
 

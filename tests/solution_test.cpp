@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -197,6 +198,7 @@ struct Network {
     RunState rs;
     PointTable pts;
     NormalEquations ne;
+    std::unique_ptr<Solution> sol;  // after solve()
 
     Network(int points, int inetz, int nhier = 0)
     {
@@ -243,7 +245,7 @@ struct Network {
     void solve()
     {
         rs.unk = unknowns_of(rs.card, rs.cls);  // as the input leaves it
-        NGLOES(ch, rs, pts, ne);
+        sol = NGLOES(ch, rs, pts, ne);
         ch.report.close();
         ch.results.close();
     }
@@ -272,7 +274,7 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     EXPECT_EQ(net.rs.unk.params, 0);
     EXPECT_EQ(net.rs.IERR, 0);
 
-    const DenseSolution sol(net.ne);
+    const Solution& sol = *net.sol;
     // Corrections fall by 2 mm per leg and sum to zero; multiplier zero.
     EXPECT_NEAR(sol.x(1), 0.002, 1e-15);
     EXPECT_NEAR(sol.x(2), 0.0, 1e-15);
@@ -300,7 +302,7 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.pts.IPTYP[1] = 1;
         net.triangle(kP);
         net.solve();
-        const DenseSolution sol(net.ne);
+        const Solution& sol = *net.sol;
         EXPECT_NEAR(sol.Q(1, 1), 0.0, 1e-15);
         expect_cofactors(sol, 2, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.0, 1e-15);
@@ -314,12 +316,12 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.solve();
         EXPECT_EQ(net.rs.unk.heights, 2);
         EXPECT_EQ(net.rs.unk.datum, 0);
-        const DenseSolution sol(net.ne);
+        const Solution& sol = *net.sol;
         expect_cofactors(sol, 1, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
         EXPECT_NEAR(sol.x(2), 0.002, 1e-15);
         EXPECT_EQ(sol.x(3), 0.0);  // u = 2: no border row
-        EXPECT_EQ(net.ne.NMAT(3, 3), 0.0);
+        EXPECT_EQ(sol.Q(3, 3), 0.0);
     }
 }
 
@@ -353,7 +355,7 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
         net.solve();
         EXPECT_EQ(net.rs.unk.params, c.npar);
         const int u = 3 + c.npar + 1;
-        const DenseSolution sol(net.ne);
+        const Solution& sol = *net.sol;
         EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;
         if (!c.nblock_inverted) {
             EXPECT_EQ(net.ne.NBLOCK(1, 1), 9.0);
@@ -397,7 +399,7 @@ TEST(Ngloes, PointInNoObservationIsReportedAsUndetermined)
             EXPECT_EQ(net.screen.str(), record + "\n");
             EXPECT_EQ(net.results(), "");
         }
-        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(DenseSolution(net.ne).x(i))) << i;
+        for (int i = 1; i <= 5; ++i) EXPECT_TRUE(std::isfinite(net.sol->x(i))) << i;
     }
 }
 
@@ -421,7 +423,7 @@ TEST(Hgenau, MeanAndLargestStandardDeviation)
         if (c.nhier == 1) net.ne.NMAT(3, 3) = 0.0;
         net.solve();
         net.rs.st.SIGPOST = 0.008;
-        HGENAU(net.rs, DenseSolution(net.ne));
+        HGENAU(net.rs, *net.sol);
         const double m = c.trace / c.divisor;
         EXPECT_NEAR(net.rs.st.MPFPRIO, 0.005 * std::sqrt(m), 1e-15);
         EXPECT_NEAR(net.rs.st.MPFPOST, 0.008 * std::sqrt(m), 1e-15);
@@ -446,7 +448,7 @@ TEST(Ngloes, NegativeVarianceBeyondRoundingIsUndetermined)
     net.level(3, 4, 1.0, 3.0);
     net.level(4, 2, -2.001, 7.0);
     net.solve();
-    const DenseSolution q(net.ne);
+    const Solution& q = *net.sol;
     EXPECT_NEAR(q.Q(1, 1), 1.0 / kP, 1e-15);
     for (int i = 2; i <= 4; ++i) ASSERT_LT(q.Q(i, i), -1e10) << i;
     EXPECT_EQ(net.rs.IERR, 3);

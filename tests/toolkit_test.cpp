@@ -286,12 +286,21 @@ struct SessionFixture {
     Matrix P{kNb, kNb};
     std::vector<double> l = std::vector<double>(kNb + 1, 0.0);
 
-    Matrix nmat{kNumax, kNumax};
+    NormalEquations ne = dense_normals();
+    Matrix& nmat = ne.NMAT;
+    std::vector<double>& nvek = ne.NVEK;
     Matrix ns{kNb + 10, kNb + 10};  // session order, not the network's
-    std::vector<double> nvek = std::vector<double>(kNumax + 1, 0.0);
     std::vector<double> nsvek = std::vector<double>(kNumax + 1, 0.0);
     double omega = 0.0;
     Sessions gps;
+
+    static NormalEquations dense_normals()
+    {
+        NormalEquations n;
+        n.NMAT = Matrix(kNumax, kNumax);
+        n.NVEK.assign(kNumax + 1, 0.0);
+        return n;
+    }
 
     SessionFixture()
     {
@@ -316,8 +325,7 @@ struct SessionFixture {
         std::vector<int> ianz(4, 0);
         ianz[static_cast<std::size_t>(s)] = points;
         // Connected network with one fixed point, approach 1.
-        SESSNG(s, unknowns_of(kPoints, 2, 1, 1, 1), ianz, A.view(), P.view(), l, ns.view(), nsvek, gps,
-               nmat.view(), nvek, omega);
+        SESSNG(s, unknowns_of(kPoints, 2, 1, 1, 1), ianz, A.view(), P.view(), l, ns.view(), nsvek, gps, ne, omega);
     }
 };
 

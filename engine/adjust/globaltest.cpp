@@ -72,7 +72,7 @@ void write_results(Results& res, bool planning, double s0, double TG, bool accep
 
 }  // namespace
 
-Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
+Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
     Statistics st = rs.st;
@@ -85,7 +85,7 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquat
     // vTPv = lTPl - x'n over the heights and integration parameters (the
     // datum multiplier has no share); the absolute value absorbs rounding.
     double xn = 0.0;
-    for (int i = 1; i <= c.u - c.NDEF; ++i) xn += ne.XVEK[i] * ne.NVEK[i];
+    for (int i = 1; i <= c.u - c.NDEF; ++i) xn += sol.x(i) * ne.NVEK[i];
     st.OMEGA = std::fabs(st.LTPL - xn);
 
     double s0 = c.NRED > 0 ? std::sqrt(std::fabs(st.OMEGA / c.NRED)) : SIGMA0;
@@ -110,11 +110,11 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquat
     if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, st, sol);
 
     pts.HAUSG = pts.H0;
-    for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += ne.XVEK[i];
+    for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += sol.x(i);
     return st;
 }
 
-void form_statistics(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol)
+void form_statistics(Channels& ch, RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol)
 {
     rs.st = GLOTST(ch, rs, pts, ne, sol);
     HGENAU(rs, sol);

@@ -18,11 +18,11 @@ namespace kamir {
 // f in NRED, the test characteristics and s0 in SIGPOST, which in
 // planning is SIGMA0 (the one place that settles it). Leaves the adjusted
 // heights H0 + XVEK in HAUSG.
-[[nodiscard]] Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne,
+[[nodiscard]] Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const NormalEquations& ne,
                                 const Solution& sol);
 
 // The statistics step of a run after the solution: the global test, then
 // the accuracy figures of the adjusted heights (HGENAU), both kept in rs.st.
-void form_statistics(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne, const Solution& sol);
+void form_statistics(Channels& ch, RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol);
 
 }  // namespace kamir

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "adjust/assembly.h"
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
 
@@ -23,24 +24,8 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar)
     return cols;
 }
 
-namespace {
-
-// The compressed products Ns, ns over `cols` into the sparse normals.
-void add_to_sparse(SparseNormals& sparse, const std::vector<int>& cols, MatView Ns, const RVec& ns)
-{
-    const std::size_t c = cols.size();
-    std::vector<double> nb(c * c), rb(c);
-    for (std::size_t i = 0; i < c; ++i) {
-        rb[i] = ns[i + 1];
-        for (std::size_t j = 0; j < c; ++j) nb[j + i * c] = Ns(static_cast<int>(j + 1), static_cast<int>(i + 1));
-    }
-    sparse.add_block(cols, nb, rb);
-}
-
-}  // namespace
-
 void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
-            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL, SparseNormals* sparse)
+            RVec& ns, Sessions& gps, NormalEquations& ne, double& LTPL)
 {
     const int nhunb = unk.heights;
     const int npar = unk.params;
@@ -52,8 +37,7 @@ void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, 
     detail::require_block(A, 1, 1, m, u, "SESSNG");
     detail::require_block(P, 1, 1, m, m, "SESSNG");
     detail::require_range(l, 1, m, "SESSNG");
-    if (!sparse) detail::require_block(NMAT, 1, 1, u, u, "SESSNG");
-    detail::require_range(NVEK, 1, u, "SESSNG");
+    detail::require_range(ne.NVEK, 1, u, "SESSNG");
 
     const std::vector<int> cols = touched_columns(A, m, nhunb, npar);
     const int c = static_cast<int>(cols.size());
@@ -67,13 +51,7 @@ void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, 
     detail::rhs_product(a, m, c, t, ns);
     const double omega = XTAX(m, P, l);
 
-    if (sparse) add_to_sparse(*sparse, cols, Ns, ns);
-    for (int i = 1; i <= c; ++i) {
-        const int ci = cols[static_cast<std::size_t>(i - 1)];
-        NVEK[static_cast<std::size_t>(ci)] += ns[static_cast<std::size_t>(i)];
-        if (sparse) continue;
-        for (int j = 1; j <= c; ++j) NMAT(cols[static_cast<std::size_t>(j - 1)], ci) += Ns(j, i);
-    }
+    add_block(ne, cols, Ns, ns);
     LTPL += omega;
 
     if (m < 1) return;

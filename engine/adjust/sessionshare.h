@@ -13,7 +13,7 @@ namespace kamir {
 // non-zero element, then every integration column, in ascending order.
 std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
 
-// Adds A'PA, A'Pl and l'Pl of session s into NMAT, NVEK and LTPL and
+// Adds A'PA, A'Pl and l'Pl of session s into the normal equations and LTPL and
 // keeps P in the session store. A is the session design matrix (one row
 // per observation, one column per unknown), P its weight matrix, l its
 // misclosures; the session has IANZ(s) - 1 observations.
@@ -21,12 +21,11 @@ std::vector<int> touched_columns(const MatView& A, int m, int nhunb, int npar);
 // The products are formed only over the columns the session touches: the
 // height columns with a non-zero design element and all integration
 // columns. Ns (order at least the session's points + 10) and ns hold the
-// compressed products, which are then scattered into NMAT and NVEK. The
+// compressed products, which are then added to the normal equations. The
 // result equals the product over all NHUNB + NPARAM(IANSATZ) columns, at a
 // cost that grows with the session, not with the network. `unk` numbers
-// the unknowns of the network with sessions. With `sparse` the matrix
-// share goes there and NMAT is not touched.
+// the unknowns of the network with sessions.
 void SESSNG(int s, const Unknowns& unk, const IVec& IANZ, MatView A, MatView P, const RVec& l, MatView Ns,
-            RVec& ns, Sessions& gps, MatView NMAT, RVec& NVEK, double& LTPL, SparseNormals* sparse = nullptr);
+            RVec& ns, Sessions& gps, NormalEquations& ne, double& LTPL);
 
 }  // namespace kamir

@@ -108,14 +108,19 @@ int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, con
     return undetermined;
 }
 
-// NBLOCK := the integration-parameter block of the normal matrix, inverted.
-void invert_parameter_block(Channels& ch, NormalEquations& ne, int nhunb, int npar)
+// The integration-parameter block of the normal matrix, inverted in the
+// session work array NBLOCK, which the solution then takes over (empty
+// without integration parameters).
+Matrix inverted_parameter_block(Channels& ch, const RunState& rs, NormalEquations& ne)
 {
+    const Unknowns& unk = rs.unk;
+    if (rs.card.IANSATZ <= 0 || unk.params <= 0) return {};
     const MatView blk = ne.NBLOCK.view();
     NULLM(blk, blk.rows, blk.cols);
-    for (int b = 1; b <= npar; ++b)
-        for (int a = 1; a <= npar; ++a) blk(a, b) = normal_element(ne, nhunb + a, nhunb + b);
-    INVGJ(blk, npar, ne.INVIDX, to_report(ch.report));
+    for (int b = 1; b <= unk.params; ++b)
+        for (int a = 1; a <= unk.params; ++a) blk(a, b) = normal_element(ne, unk.heights + a, unk.heights + b);
+    INVGJ(blk, unk.params, ne.INVIDX, to_report(ch.report));
+    return std::move(ne.NBLOCK);
 }
 
 // The sparse path: nullptr, with nothing reported, when a height is not
@@ -133,13 +138,12 @@ std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTa
     auto solved = std::make_unique<SparseSolution>(*ne.sparse, datum,
                                                    [&](int k, double d) { small.emplace_back(k, d); });
     if (!solved->positive_definite()) return nullptr;
-    if (rs.card.IANSATZ > 0 && unk.params > 0) invert_parameter_block(ch, ne, unk.heights, unk.params);
+    Matrix Qpar = inverted_parameter_block(ch, rs, ne);
     // The dense record with the unknown as step, row and column.
     const LineSink warn = to_report(ch.report);
     for (const auto& [k, d] : small) warn_small_pivot(warn, k, k, k, -d);
-    auto sol = std::make_unique<SparseCofactors>(std::move(solved), ne);
+    auto sol = std::make_unique<SparseCofactors>(std::move(solved), std::move(Qpar));
     rs.IERR += check_cofactors(ch, rs, pts, *sol, unk.heights);
-    for (int i = 1; i <= unk.total(); ++i) ne.XVEK[static_cast<std::size_t>(i)] = sol->x(i);
     return sol;
 }
 
@@ -176,10 +180,8 @@ int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTab
 std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                  const std::vector<bool>& unreached)
 {
-    const ParameterCard& card = rs.card;
     const Unknowns unk = rs.unk;
     const int nhunb = unk.heights;
-    const int npar = unk.params;
     const int u = unk.total();
     const int room = ne.sparse_path ? static_cast<int>(ne.NVEK.size()) - 1 : ne.NMAT.rows();
     if (nhunb < 0 || u > room)
@@ -190,11 +192,12 @@ std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& p
     if (unk.datum == 1 && u >= 1) border_datum(ne, pts, nhunb, u);
     const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);
     rs.IERR += reported;
-    if (card.IANSATZ > 0 && npar > 0) invert_parameter_block(ch, ne, nhunb, npar);
+    Matrix Qpar = inverted_parameter_block(ch, rs, ne);
     INVGJ(ne.NMAT.view(), u, ne.INVIDX, to_report(ch.report));
-    auto sol = std::make_unique<DenseSolution>(ne);
-    if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, *sol, nhunb);
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
+    // From here on the inverse is the cofactor matrix of the solution.
+    auto sol = std::make_unique<DenseSolution>(std::move(ne.NMAT), std::move(ne.XVEK), std::move(Qpar));
+    if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, *sol, nhunb);
     return sol;
 }
 
@@ -233,9 +236,9 @@ void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) con
 
 double DenseSolution::Q(int i, int j) const
 {
-    if (i < 1 || j < 1 || i > ne_.NMAT.rows() || j > ne_.NMAT.cols())
+    if (i < 1 || j < 1 || i > Qxx_.rows() || j > Qxx_.cols())
         throw std::out_of_range("Solution::Q: Index ausserhalb");
-    return ne_.NMAT(i, j);
+    return Qxx_(i, j);
 }
 
 void DenseSolution::row(int i, int n, std::vector<double>& out) const
@@ -247,33 +250,33 @@ void DenseSolution::row(int i, int n, std::vector<double>& out) const
 
 MatView DenseSolution::block(int n) const
 {
-    if (n < 0 || n > ne_.NMAT.rows() || n > ne_.NMAT.cols())
+    if (n < 0 || n > Qxx_.rows() || n > Qxx_.cols())
         throw std::out_of_range("Solution::block: Index ausserhalb");
-    return read_view(ne_.NMAT).block(1, 1, n, n);
+    return read_view(Qxx_).block(1, 1, n, n);
 }
 
 void DenseSolution::times(const std::vector<double>& x, std::vector<double>& y, int n) const
 {
-    MATVEK(read_view(ne_.NMAT), x, y, n);
+    MATVEK(read_view(Qxx_), x, y, n);
 }
 
 double DenseSolution::quad(const std::vector<double>& x, int n) const
 {
-    return XTAX(n, read_view(ne_.NMAT), x);
+    return XTAX(n, read_view(Qxx_), x);
 }
 
-double DenseSolution::x(int i) const { return ne_.XVEK.at(static_cast<std::size_t>(i)); }
+double DenseSolution::x(int i) const { return x_.at(static_cast<std::size_t>(i)); }
 
 double DenseSolution::Qpar(int a, int b) const
 {
-    if (a < 1 || b < 1 || a > ne_.NBLOCK.rows() || b > ne_.NBLOCK.cols())
+    if (a < 1 || b < 1 || a > Qpar_.rows() || b > Qpar_.cols())
         throw std::out_of_range("Solution::Qpar: Index ausserhalb");
-    return ne_.NBLOCK(a, b);
+    return Qpar_(a, b);
 }
 
 double DenseSolution::quad_par(const std::vector<double>& g, int n) const
 {
-    return XTAX(n, read_view(ne_.NBLOCK), g);
+    return XTAX(n, read_view(Qpar_), g);
 }
 
 }  // namespace kamir

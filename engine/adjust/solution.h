@@ -1,14 +1,16 @@
 // Solution of the normal equations and read access to it.
 //
 // NGLOES borders the normal matrix with the datum condition of a free
-// network, checks that every height is determined, inverts the matrix in
-// place and forms the unknowns. Later steps read the result through the
-// Solution interface (solutioninterface.h); DenseSolution is that
-// interface over the inverse NMAT, the solution XVEK and the inverted
-// parameter block NBLOCK.
+// network, checks that every height is determined, inverts the matrix and
+// forms the unknowns. Later steps read the result through the Solution
+// interface (solutioninterface.h); DenseSolution is that interface over
+// the cofactor matrix Qxx (the inverted normal matrix), the unknowns and
+// the inverted integration-parameter block, which it takes over from the
+// normal equations: after NGLOES, NMAT and NBLOCK are empty.
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "adjust/solutioninterface.h"
@@ -23,7 +25,7 @@ namespace kamir {
 // rs.IERR: heights with a zero diagonal, those marked in `unreached` (the
 // network check) and, when none of these, those the inverse gives a
 // negative variance beyond rounding. Returns the solution the later steps
-// read (it refers to ne).
+// read.
 //
 // On the sparse path (ne.sparse_path) the system is factored instead;
 // when a height is not determined or the factor finds the system not
@@ -47,10 +49,15 @@ int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTab
 // SP, MPFPOST, SPPOST) from the cofactors and rs.st.SIGPOST.
 void HGENAU(RunState& rs, const Solution& sol);
 
-// The dense solution of NGLOES: reads the work arrays it was given.
+// The dense solution of NGLOES.
 class DenseSolution final : public Solution {
 public:
-    explicit DenseSolution(const NormalEquations& ne) : ne_(ne) {}
+    // Qxx: the inverse of the normal matrix (its leading u x u block); x:
+    // the unknowns, from index 1; Qpar: the inverted parameter block.
+    DenseSolution(Matrix Qxx, RVec x, Matrix Qpar)
+        : Qxx_(std::move(Qxx)), x_(std::move(x)), Qpar_(std::move(Qpar))
+    {
+    }
 
     double Q(int i, int j) const override;
     void row(int i, int n, std::vector<double>& out) const override;
@@ -62,7 +69,9 @@ public:
     double quad_par(const std::vector<double>& g, int n) const override;
 
 private:
-    const NormalEquations& ne_;
+    Matrix Qxx_;
+    RVec x_;
+    Matrix Qpar_;
 };
 
 }  // namespace kamir

@@ -6,8 +6,8 @@
 
 namespace kamir {
 
-SparseCofactors::SparseCofactors(std::unique_ptr<SparseSolution> solved, const NormalEquations& ne)
-    : s_(std::move(solved)), ne_(ne)
+SparseCofactors::SparseCofactors(std::unique_ptr<SparseSolution> solved, Matrix Qpar)
+    : s_(std::move(solved)), Qpar_(std::move(Qpar))
 {
     if (!s_ || !s_->positive_definite()) throw std::logic_error("SparseCofactors: keine Loesung");
 }
@@ -41,14 +41,14 @@ void SparseCofactors::times(const std::vector<double>& x, std::vector<double>& y
 
 double SparseCofactors::Qpar(int a, int b) const
 {
-    if (a < 1 || b < 1 || a > ne_.NBLOCK.rows() || b > ne_.NBLOCK.cols())
+    if (a < 1 || b < 1 || a > Qpar_.rows() || b > Qpar_.cols())
         throw std::out_of_range("Solution::Qpar: Index ausserhalb");
-    return ne_.NBLOCK(a, b);
+    return Qpar_(a, b);
 }
 
 double SparseCofactors::quad_par(const std::vector<double>& g, int n) const
 {
-    return XTAX(n, const_cast<Matrix&>(ne_.NBLOCK).view(), g);
+    return XTAX(n, const_cast<Matrix&>(Qpar_).view(), g);
 }
 
 }  // namespace kamir

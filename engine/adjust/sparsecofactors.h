@@ -2,8 +2,8 @@
 //
 // SparseCofactors is the Solution interface over SparseSolution: single
 // cofactors, rows, quadratic forms and the unknowns come from the factor;
-// the integration-parameter block of N, inverted alone, is NBLOCK as on
-// the dense path. block() and times() form what they need from rows: they
+// the integration-parameter block of N, inverted alone, is held as on the
+// dense path. block() and times() form what they need from rows: they
 // are meant for small systems (the session results use the session's own
 // columns instead).
 #pragma once
@@ -11,15 +11,15 @@
 #include <memory>
 #include <vector>
 
+#include "adjust/matrix.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/sparsesolution.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 
 class SparseCofactors final : public Solution {
 public:
-    SparseCofactors(std::unique_ptr<SparseSolution> solved, const NormalEquations& ne);
+    SparseCofactors(std::unique_ptr<SparseSolution> solved, Matrix Qpar);
 
     double Q(int i, int j) const override { return s_->Q(i, j); }
     void row(int i, int n, std::vector<double>& out) const override { s_->row(i, n, out); }
@@ -39,7 +39,7 @@ public:
 
 private:
     std::unique_ptr<SparseSolution> s_;
-    const NormalEquations& ne_;
+    Matrix Qpar_;
     mutable Matrix block_;  // the leading block, formed on first request
 };
 

@@ -99,8 +99,7 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     if (b.ISTOCH == kFullMatrix) check_covariance(ch, b, gps, Q, ndh, kept.records);
     weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
     ch.progress("        Berechnung des Session-Normalgleichungsanteils");
-    SESSNG(s, rs.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne.NMAT.view(),
-           ne.NVEK, rs.st.LTPL, ne.sparse ? &*ne.sparse : nullptr);
+    SESSNG(s, rs.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne, rs.st.LTPL);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/assembly.h"
 #include "adjust/unknowns.h"
 #include "input/names.h"
 #include "input/stopmessage.h"
@@ -137,26 +138,7 @@ double store(Levelling& niv, int k, const Observation& o)
 // zero row.
 void add_to_normals(NormalEquations& ne, Statistics& st, int nhunb, const Observation& o, double p)
 {
-    const int i = o.i, j = o.j;
-    if (i != j && ne.sparse) {
-        // Row +1 at i, -1 at j: the line from j to i measuring w.
-        ne.sparse->add_line(j <= nhunb ? j : 0, i <= nhunb ? i : 0, p, o.w);
-        if (i <= nhunb) ne.NVEK[static_cast<std::size_t>(i)] += p * o.w;
-        if (j <= nhunb) ne.NVEK[static_cast<std::size_t>(j)] -= p * o.w;
-    } else if (i != j) {
-        if (i <= nhunb) {
-            ne.NMAT(i, i) += p;
-            ne.NVEK[static_cast<std::size_t>(i)] += p * o.w;
-        }
-        if (j <= nhunb) {
-            ne.NMAT(j, j) += p;
-            ne.NVEK[static_cast<std::size_t>(j)] -= p * o.w;
-        }
-        if (i <= nhunb && j <= nhunb) {
-            ne.NMAT(i, j) -= p;
-            ne.NMAT(j, i) -= p;
-        }
-    }
+    add_line(ne, nhunb, o.i, o.j, p, o.w);
     st.LTPL += p * o.w * o.w;
 }
 

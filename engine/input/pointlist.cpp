@@ -1,5 +1,6 @@
 #include "input/pointlist.h"
 
+#include "adjust/assembly.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -67,10 +68,7 @@ void list_stochastic(Channels& ch, int NBEW, PointTable& pts, NormalEquations& n
     for (int k = 1; k <= NBEW; ++k) {
         double& sigma = pts.SIGMA[static_cast<std::size_t>(k)];
         const double w = Statistics::SIGMA0 / sigma;
-        if (ne.sparse)
-            ne.sparse->add_line(0, k, w * w, 0.0);
-        else
-            ne.NMAT(k, k) += w * w;
+        add_point_weight(ne, k, w * w);
         ch.report.put(Rec(blanks(10)) << A(11, name(pts, k)) << X(2) << F(15, 4, height(pts, k))
                                       << X(2) << F(10, 6, sigma));
         ch.results.put(Rec() << A(11, name(pts, k)) << X(1) << F(15, 5, height(pts, k)) << X(1)

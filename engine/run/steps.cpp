@@ -1,0 +1,132 @@
+#include "run/steps.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "adjust/determination.h"
+#include "adjust/globaltest.h"
+#include "adjust/relative.h"
+#include "adjust/solution.h"
+#include "gps/sessionresults.h"
+#include "gps/sessions.h"
+#include "input/coordinates.h"
+#include "input/levelling.h"
+#include "input/parameters.h"
+#include "io/fields.h"
+#include "kamir/kamir.h"
+#include "reports/export.h"
+#include "reports/heights.h"
+#include "reports/levellingreport.h"
+#include "reports/netpicture.h"
+#include "reports/network.h"
+#include "run/dimscan.h"
+#include "run/files.h"
+#include "run/finiteguard.h"
+#include "run/stop.h"
+
+namespace kamir {
+
+namespace {
+
+std::string count3(int n) { return io::fmt_i(3, n); }
+
+// The coordinate file and the integration area.
+void read_coordinates(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
+{
+    const long lines = KOODAT(ch, rs);
+    const std::int64_t nkmax = static_cast<std::int64_t>(lines) + 1;
+    if (!allocate_group_b(w, nkmax, memory_limit)) stop_out_of_memory(ch.con);
+    rs.cap.NKMAX = static_cast<int>(nkmax);
+    if (ch.console_mode) MAXDIM(ch.con, rs.cap);
+    rs.area.NKOO = KOOLES(ch, w.koo);
+    ch.progress("... SORTIEREN UND REDUZIEREN DER " + count3(rs.area.NKOO));
+    ch.progress("    GEFUNDENEN KOORDINATEN-PAARE ");
+    SORTLA(ch, rs, w.pts, w.koo);
+    ch.coords.close();
+}
+
+// The factor of the sparse path beside the work arrays.
+bool factor_fits(const RunState& rs, const WorkArrays& w, std::uint64_t memory_limit)
+{
+    const auto held = group_a_bytes(rs.cap, true);
+    const SparseEstimate est = estimate_sparse(*w.ne.sparse, datum_unknowns(rs, w.pts));
+    const auto factor = static_cast<std::uint64_t>(est.bytes);
+    return held && *held <= memory_limit && factor <= memory_limit - *held;
+}
+
+// The sparse factorisation gave no solution: the dense path with its
+// warnings when its matrix fits, else the heights not determined.
+std::unique_ptr<Solution> dense_after_all(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit,
+                                          const std::vector<bool>& unreached)
+{
+    if (allocate_dense_matrix(w, rs.cap, memory_limit, group_a_bytes(rs.cap, true).value_or(0))) {
+        dense_from_sparse(w.ne);
+        return NGLOES(ch, rs, w.pts, w.ne, unreached);
+    }
+    rs.IERR += std::max(1, report_undetermined_heights(ch, rs, w.pts, w.ne, unreached));
+    return nullptr;
+}
+
+}  // namespace
+
+void stop_out_of_memory(Console& con)
+{
+    con.say(" PROGRAMMSTOP:ZUWENIG SPEICHER");
+    throw RunStop(KAMIR_NO_MEMORY, "PROGRAMMSTOP:ZUWENIG SPEICHER");
+}
+
+void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
+{
+    ch.progress("... EINLESEN DER STEUERPARAMETER U. HOEHEN");
+    EINPAR(ch, rs, w.pts, w.ne);
+    const ParameterCard& card = rs.card;
+    if (card.INIV > 0) {
+        ch.progress("... EINLESEN DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
+        EINNIV(ch, rs, w.pts, w.niv, w.ne);
+    }
+    if (card.ISESS > 0 && card.IANSATZ != 0) read_coordinates(ch, rs, w, memory_limit);
+    if (card.ISESS > 0 && card.IGPSTY == 0) {
+        ch.progress("... EINLESEN DER " + count3(card.ISESS) + " GPS-SESSIONS BZW. -BASELINES");
+        GPSSES(ch, rs, w.pts, w.koo, w.gps, w.ses, w.ne);
+    }
+}
+
+std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
+{
+    ch.progress("... INVERSION UND BERECHNUNG DER UNBEKANNTEN");
+    const std::vector<bool> unreached = check_network_determination(ch, rs, w.pts, w.niv, w.gps);
+    if (w.ne.sparse && !factor_fits(rs, w, memory_limit)) stop_out_of_memory(ch.con);
+    std::unique_ptr<Solution> solved = NGLOES(ch, rs, w.pts, w.ne, unreached);
+    if (!solved && w.ne.sparse_path) solved = dense_after_all(ch, rs, w, memory_limit, unreached);
+    if (rs.IERR > 0 || !solved)
+        throw RunStop(KAMIR_UNDETERMINED, std::to_string(rs.IERR) + " Punkt(e) vermutlich nicht bestimmt");
+    check_finite_solution(ch, rs, w.pts, *solved);
+    return solved;
+}
+
+void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
+{
+    const ParameterCard& card = rs.card;
+    if (rs.NNIV > 0) {
+        ch.progress("... AUSGABE DER " + count3(rs.NNIV) + " NIVELL.-BEOBACHTUNGEN");
+        rs.st.NIVGRP = NIVAUS(ch, rs, w.pts, w.niv, sol);
+    }
+    if (card.ISESS > 0 && card.IGPSTY == 0) {
+        ch.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
+        rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, w.ses, w.ne, sol);
+    }
+    ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
+    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol);
+    ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
+    NETZCH(ch, rs);
+    if (card.IRELGEN > 0) RELGEN(ch, rs, w.pts, sol);
+
+    ch.progress("------------------------------------------");
+    ch.progress("      E N D E   DER   BERECHNUNGEN        ");
+    ch.progress("------------------------------------------");
+    if (rs.cls.NDAT > 0) DEFEXP(ch, rs, w.pts, sol);
+    NETZBILD(ch, rs, w, sol);
+}
+
+}  // namespace kamir

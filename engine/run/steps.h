@@ -1,0 +1,36 @@
+// The phases of a run, between the opened files and their closing: the
+// input steps, the solution, the statistics and the reports. The run
+// sequence calls them in this order; the tests call the same functions
+// to bring a network up to the step they examine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "adjust/solutioninterface.h"
+#include "run/channels.h"
+#include "run/runstate.h"
+#include "run/workarrays.h"
+
+namespace kamir {
+
+// Parameters and heights, levelling observations, coordinate file (with
+// GPS integration) and GPS sessions, each into its work arrays; the
+// coordinate list is allocated within `memory_limit` bytes.
+void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit);
+
+// The determination check of the network, then the solution: the sparse
+// path when the work arrays were allocated for it (its factor within
+// `memory_limit`, the dense path after all when the factor fails and the
+// dense matrix fits), else the dense inversion. Stops the run when a
+// height is not determined or a result is not finite.
+std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit);
+
+// The reports after the statistics: levelling observations, GPS sessions,
+// heights, network characteristics, relative accuracy, export and picture.
+void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol);
+
+// Says " PROGRAMMSTOP:ZUWENIG SPEICHER" on the screen and stops the run.
+[[noreturn]] void stop_out_of_memory(Console& con);
+
+}  // namespace kamir
