@@ -37,14 +37,14 @@ struct Area {
         ch.results.open(dir.path("r.aus.HTB"));
         const int lines = static_cast<int>(std::count(coord_text.begin(), coord_text.end(), '\n'));
         EXPECT_TRUE(allocate_group_b(w, lines + 1, 1u << 30));
-        rs.card.IHOEH = static_cast<int>(points.size());
+        rs.net.card.IHOEH = static_cast<int>(points.size());
         w.pts.NAMEH.assign(points.size() + 1, std::string(11, ' '));
         for (std::size_t k = 0; k < points.size(); ++k) w.pts.NAMEH[k + 1] = io::fit(points[k], 11);
         w.pts.RE.assign(points.size() + 1, 0.0);
         w.pts.HO.assign(points.size() + 1, 0.0);
         w.pts.IKOO.assign(points.size() + 1, 0);
     }
-    int read() { return rs.area.NKOO = KOOLES(ch, w.koo); }
+    int read() { return rs.net.area.NKOO = KOOLES(ch, w.koo); }
     std::string report()
     {
         ch.report.close();
@@ -113,9 +113,9 @@ TEST(Coordinates, ReductionToTheCentroidAndListing)
     Area a(text, {"C", "NOCOORD", "A", "B"});
     a.read();
     SORTLA(a.ch, a.rs, a.w.pts, a.w.koo);
-    EXPECT_EQ(a.rs.area.NLAGE, 3);
-    EXPECT_DOUBLE_EQ(a.rs.area.RESCHW, 1000.0);
-    EXPECT_NEAR(a.rs.area.HOSCHW, 4000.0 / 3.0, 1e-9);
+    EXPECT_EQ(a.rs.net.area.NLAGE, 3);
+    EXPECT_DOUBLE_EQ(a.rs.net.area.RESCHW, 1000.0);
+    EXPECT_NEAR(a.rs.net.area.HOSCHW, 4000.0 / 3.0, 1e-9);
     // Reduced coordinates in km: A (-1, -1.333), B (2, -1.333), C (-1, 2.667).
     EXPECT_NEAR(a.w.pts.RE[1], -1.0, 1e-12);
     EXPECT_NEAR(a.w.pts.HO[1], 8.0 / 3.0, 1e-12);
@@ -145,7 +145,7 @@ TEST(Coordinates, LastOccurrenceWinsAndFewerThanThreePointsStop)
     Area a(text, {"A", "B"});
     a.read();
     EXPECT_THROW(SORTLA(a.ch, a.rs, a.w.pts, a.w.koo), RunStop);
-    EXPECT_EQ(a.rs.area.NLAGE, 2);  // A counts once
+    EXPECT_EQ(a.rs.net.area.NLAGE, 2);  // A counts once
     EXPECT_EQ(a.w.pts.IKOO[1], 3);
     EXPECT_DOUBLE_EQ(a.w.koo.east[3], 5.0);
     EXPECT_EQ(a.screen.str(), " FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A\n"

@@ -64,9 +64,9 @@ struct ExportRun {
         RunState& rs = run.rs;
         rs.report_name = run.report_path;
         rs.control_name = run.control_path;
-        rs.card.IHOEH = 3;
-        rs.cls.NDAT = 1;
-        rs.unk.heights = 2;
+        rs.net.card.IHOEH = 3;
+        rs.net.cls.NDAT = 1;
+        rs.net.unk.heights = 2;
         rs.st.NRED = 4;
         rs.st.OMEGA = 0.000012345;
         rs.st.SIGPOST = 0.0017568;
@@ -148,7 +148,7 @@ TEST(Defexp, NoFiles)
         void (*setup)(ExportRun&);
         const char* reason;  // report line after "--> KEINE DATEN FUER ZOLVEK1D: ", "" for none
     } cases[] = {
-        {"no datum point", [](ExportRun& e) { e.run.rs.cls.NDAT = 0; }, ""},
+        {"no datum point", [](ExportRun& e) { e.run.rs.net.cls.NDAT = 0; }, ""},
         {"blank report name", [](ExportRun& e) { e.run.rs.report_name = std::string(256, ' '); },
          "KEIN NAME DER AUSGABE-DATEI"},
         {"export name is the control file",

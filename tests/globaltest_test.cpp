@@ -95,15 +95,15 @@ TEST(GlobalParameters, CountsAndRedundancy)
     };
     for (const auto& c : cases) {
         RunState rs;
-        rs.cls.INETZ = c.INETZ;
-        rs.card.IHOEH = c.IHOEH;
-        rs.cls.NHIER = c.NHIER;
-        rs.cls.NPSEUD = c.NPSEUD;
-        rs.NNIV = c.INIV;
+        rs.net.cls.INETZ = c.INETZ;
+        rs.net.card.IHOEH = c.IHOEH;
+        rs.net.cls.NHIER = c.NHIER;
+        rs.net.cls.NPSEUD = c.NPSEUD;
+        rs.net.NNIV = c.INIV;
         rs.st.NGPSDH = c.NGPSDH;
-        rs.card.ISESS = c.ISESS;
-        rs.card.IANSATZ = c.IANSATZ;
-        rs.unk = unknowns_of(rs.card, rs.cls);
+        rs.net.card.ISESS = c.ISESS;
+        rs.net.card.IANSATZ = c.IANSATZ;
+        rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
         const GlobalCounts g = global_counts(rs);
         SCOPED_TRACE(testing::Message() << "IHOEH " << c.IHOEH << " IANSATZ " << c.IANSATZ);
         EXPECT_EQ(g.NHUNB, c.NHUNB);
@@ -118,15 +118,15 @@ TEST(GlobalParameters, ReportBlockAndResultsSection)
 {
     Outputs out;
     RunState rs;
-    rs.cls.INETZ = 2;
-    rs.card.IHOEH = 10;
-    rs.cls.NHIER = 3;
-    rs.cls.NPSEUD = 2;
-    rs.NNIV = 6;
+    rs.net.cls.INETZ = 2;
+    rs.net.card.IHOEH = 10;
+    rs.net.cls.NHIER = 3;
+    rs.net.cls.NPSEUD = 2;
+    rs.net.NNIV = 6;
     rs.st.NGPSDH = 5;
-    rs.card.ISESS = 1;
-    rs.card.IANSATZ = 11;
-    rs.unk = unknowns_of(rs.card, rs.cls);
+    rs.net.card.ISESS = 1;
+    rs.net.card.IANSATZ = 11;
+    rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
     const GlobalCounts g = GLOPAR(out.ch.report, out.ch.results, rs);
     EXPECT_EQ(g.NRED, 3);
     EXPECT_EQ(out.ch.report.frame.PAGENO, 1);  // on a page of its own
@@ -374,13 +374,13 @@ struct Triangle {
     explicit Triangle(bool free, bool fit_exactly = false)
     {
         if (fit_exactly) l[0] = l[1] = l[2] = 0.0;
-        rs.card.IFALL = 2;
-        rs.card.IHOEH = 3;
-        rs.NNIV = 3;
-        rs.cls.INETZ = free ? 1 : 2;
-        rs.cls.NHIER = free ? 0 : 1;
+        rs.net.card.IFALL = 2;
+        rs.net.card.IHOEH = 3;
+        rs.net.NNIV = 3;
+        rs.net.cls.INETZ = free ? 1 : 2;
+        rs.net.cls.NHIER = free ? 0 : 1;
         if (!free) a = 3, b = 1, c = 2;
-        rs.unk = unknowns_of(rs.card, rs.cls);
+        rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
         const int numax = 3 + 12;
         ne.NVEK.assign(numax + 1, 0.0);
         x.assign(numax + 1, 0.0);
@@ -498,7 +498,7 @@ TEST(GlobalTest, StatisticEqualToTheCriticalValueIsAccepted)
 TEST(GlobalTest, PlanningMakesNoDecision)
 {
     Triangle t(true);
-    t.rs.card.IFALL = 1;
+    t.rs.net.card.IFALL = 1;
     t.run();
     EXPECT_EQ(t.rs.st.SIGPOST, 0.005);
     EXPECT_EQ(t.block(), rendered(value_records("0.0000480000", "0.0050000000", "     1.00000")));
@@ -510,7 +510,7 @@ TEST(GlobalTest, NoRedundancyIsRejected)
 {
     // Two of the three sides: f = 0, FKRITG stays 0 and TG = 1.
     Triangle t(true, true);
-    t.rs.NNIV = 2;
+    t.rs.net.NNIV = 2;
     t.rs.st.LTPL = 1e-6;
     t.run();
     EXPECT_EQ(t.rs.st.NRED, 0);

@@ -236,7 +236,7 @@ TEST(GpsDesign, ExampleGivesBackItsTrueHeightsAndPolynomial)
     run.einniv();
     ASSERT_TRUE(run.ch.coords.open(ex + "gps-integration.koo"));
     ASSERT_TRUE(allocate_group_b(run.w, 12, 1ULL << 30));
-    run.rs.area.NKOO = KOOLES(run.ch, run.w.koo);
+    run.rs.net.area.NKOO = KOOLES(run.ch, run.w.koo);
     SORTLA(run.ch, run.rs, run.w.pts, run.w.koo);
     run.gpsses();
     EXPECT_EQ(run.rs.st.NGPSDH, 3 + 4 + 3);

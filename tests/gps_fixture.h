@@ -68,7 +68,7 @@ public:
             w.pts.HO[i] = ho;
             w.pts.IKOO[i] = e;
         }
-        rs.area.NKOO = e;
+        rs.net.area.NKOO = e;
     }
 
     void gpsses() { GPSSES(ch, rs, w.pts, w.koo, w.gps, w.ses, w.ne); }
@@ -84,7 +84,7 @@ public:
 
     int index(const std::string& name) const
     {
-        for (int i = 1; i <= rs.card.IHOEH; ++i)
+        for (int i = 1; i <= rs.net.card.IHOEH; ++i)
             if (this->name(i) == io::fit(name, 11)) return i;
         ADD_FAILURE() << "no point " << name;
         return 0;

@@ -32,7 +32,7 @@ void expect_unknowns(const SynthNetwork& net, const SynthRun& run, const Referen
         const double want = net.approx.at(p.name) + (m.column.count(p.name) ? x[m.column.at(p.name)] : 0.0);
         EXPECT_NEAR(run.w.pts.HAUSG[at(run.index(p.name))], want, 1e-8) << p.name;
     }
-    const int nhunb = run.rs.unk.heights;
+    const int nhunb = run.rs.net.unk.heights;
     for (std::size_t c = 0; c < m.npar; ++c)
         EXPECT_NEAR(run.sol->x(nhunb + 1 + static_cast<int>(c)), x[m.nheights + c], 1e-10) << "parameter " << c + 1;
 }
@@ -205,7 +205,8 @@ TEST(GpsIntegration, NoiseFreeDataGiveBackTheTruePolynomialAndHeights)
         for (const SynthPoint& p : a.net.points) EXPECT_NEAR(run.w.pts.HAUSG[at(run.index(p.name))], p.H, 1e-8) << p.name;
         const std::vector<double> truth = true_parameters(approach);
         for (std::size_t c = 0; c < truth.size(); ++c)
-            EXPECT_NEAR(run.sol->x(run.rs.unk.heights + 1 + static_cast<int>(c)), truth[c], 1e-9) << "parameter " << c + 1;
+            EXPECT_NEAR(run.sol->x(run.rs.net.unk.heights + 1 + static_cast<int>(c)), truth[c], 1e-9)
+                << "parameter " << c + 1;
         for (std::size_t s = 1; s <= a.net.sessions.size(); ++s) {
             const SessionResult res = a.session(s);
             for (const GpsObservation& o : res.obs) EXPECT_NEAR(o.VERB, 0.0, 1e-8) << o.point;
@@ -220,7 +221,7 @@ TEST(GpsIntegration, FreeNetworkWithOneDatumPointAgreesWithTheFixedAdjustment)
     Adjusted a(31, 2, true, true);
     const ReferenceModel& m = a.m;
     const gpsref::Solution& sol = a.sol;
-    ASSERT_EQ(a.run.rs.cls.INETZ, 1);
+    ASSERT_EQ(a.run.rs.net.cls.INETZ, 1);
     ASSERT_EQ(a.run.rs.st.NRED, sol.f);
     expect_unknowns(a.net, a.run, m, sol.x);
     const SessionResult res = a.session(3);
@@ -258,7 +259,7 @@ TEST(GpsIntegration, PlanningGivesBoundaryValuesAndNoResiduals)
         }
         const gpsref::Extended ext = gpsref::extended(m.blocks, m.u(), block, Vec(b.l.size(), -1.0));
         EXPECT_NEAR(res.ref.GRZW, delta0 * kSigma0 * std::sqrt(ext.q), 1e-9);
-        EXPECT_EQ(a.run.w.gps.OMSES[s + 1], 0.0);
+        EXPECT_EQ(res.var.OMSES, 0.0);  // planned: no residuals
         EXPECT_EQ(res.var.s, kSigma0);
         EXPECT_EQ(res.var.F, 1.0);
     }

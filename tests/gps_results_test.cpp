@@ -206,7 +206,7 @@ TEST(GpsReferenceTest, BlocksOfTheThreeOutcomes)
     };
     for (const Case& c : cases) {
         InputRun run("\n");
-        run.rs.card.ITEST = 1;
+        run.rs.net.card.ITEST = 1;
         d.W(1, 1) = c.w11;
         REFTST(run.ch, run.rs, io::fit("REF1", 11), d.W.view(), d.P.view(), d.Pv, 1, c.g);
         const int lines = run.ch.report.frame.LINECT;

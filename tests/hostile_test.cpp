@@ -397,8 +397,8 @@ TEST(Hostile, NonFiniteSolutionStopsNamingThePointOrParameter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         InputRun run("", kamir::ScanCounts{2, 0, 1, 2});
-        run.rs.card.IANSATZ = 3;
-        run.rs.unk = kamir::Unknowns{2, 5, 0};
+        run.rs.net.card.IANSATZ = 3;
+        run.rs.net.unk = kamir::Unknowns{2, 5, 0};
         run.w.pts.NAMEH[1] = "HP1        ";
         run.w.pts.NAMEH[2] = "HP2        ";
         kamir::Matrix Q(7, 7);

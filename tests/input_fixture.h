@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -58,6 +59,8 @@ inline std::string levelling_record(const std::string& nr4, const std::string& f
 
 class InputRun {
 public:
+    static constexpr std::uint64_t kMemory = 1ULL << 30;  // bytes the work arrays may take
+
     // Capacities as the dimension scan of a file with these counts gives them.
     explicit InputRun(const std::string& control, ScanCounts counts = {20, 40, 2, 5})
         : con_{keyboard_, screen_}, ch(con_)
@@ -69,17 +72,18 @@ public:
         EXPECT_TRUE(ch.report.open(report_path));
         EXPECT_TRUE(ch.results.open(results_path));
         rs.cap = *capacities_from(counts);
-        EXPECT_TRUE(allocate_group_a(w, rs.cap, 1ULL << 30));
+        EXPECT_TRUE(allocate_group_a(w, rs.cap, kMemory));
     }
 
     void einpar() { EINPAR(ch, rs, w.pts, w.ne); }
     void einniv() { EINNIV(ch, rs, w.pts, w.niv, w.ne); }
 
-    // The solution and the statistics, as the run sequence forms them
-    // before its reports.
+    // The input steps, the solution and the statistics, as the run
+    // sequence calls them before its reports.
+    void read() { read_network(ch, rs, w, kMemory); }
     void solve()
     {
-        sol = solve_network(ch, rs, w, 1ULL << 30);
+        sol = solve_network(ch, rs, w, kMemory);
         form_statistics(ch, rs, w.pts, w.ne, *sol);
     }
 

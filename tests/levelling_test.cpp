@@ -118,7 +118,7 @@ TEST(Einniv, ListsStoresAndAddsToTheNormalEquations)
     EXPECT_NEAR(run.rs.st.LTPL, omega, 1e-17);
 
     // The struck record takes no position; the others close up.
-    EXPECT_EQ(run.rs.NNIV, 5);
+    EXPECT_EQ(run.rs.net.NNIV, 5);
     const Levelling& niv = run.w.niv;
     const int nrb[] = {1, 2, 4, 5, 6};
     const double pniv[] = {1, 4, 0.25, 1, 1};
@@ -287,7 +287,7 @@ TEST(Einniv, ZeroStandardDeviationStopsAUsedRecord)
         run.einpar();
         if (!c.stops) {
             run.einniv();
-            EXPECT_EQ(run.rs.NNIV, 0);
+            EXPECT_EQ(run.rs.net.NNIV, 0);
             continue;
         }
         EXPECT_THROW(run.einniv(), RunStop) << c.line6;

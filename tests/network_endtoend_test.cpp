@@ -97,7 +97,7 @@ void check_against_reference(const Net& net)
     EXPECT_NEAR(run.rs.st.SIGPOST, adj.lsq.s0post(), 1e-12);
 
     const auto expected = reference_heights(net);
-    for (int i = 1; i <= run.rs.card.IHOEH; ++i) {
+    for (int i = 1; i <= run.rs.net.card.IHOEH; ++i) {
         std::string name = run.w.pts.NAMEH[static_cast<std::size_t>(i)];
         name.erase(name.find_last_not_of(' ') + 1);
         EXPECT_NEAR(run.w.pts.HAUSG[static_cast<std::size_t>(i)], expected.at(name), 1e-9) << name;

@@ -25,11 +25,11 @@ struct NetworkRun {
     NetworkRun() : run("")
     {
         RunState& rs = run.rs;
-        rs.card.IFALL = 2;
-        rs.card.ISESS = 2;
-        rs.NNIV = 7;
-        rs.cls.NBEW = 1;
-        rs.cls.INETZ = 2;
+        rs.net.card.IFALL = 2;
+        rs.net.card.ISESS = 2;
+        rs.net.NNIV = 7;
+        rs.net.cls.NBEW = 1;
+        rs.net.cls.INETZ = 2;
         rs.st.MPFPRIO = 0.00081;
         rs.st.MPFPOST = 0.00038;
         rs.st.NIVGRP = {0.0004, 4.0};
@@ -86,7 +86,7 @@ TEST(Netzch, GroupsOfAnAdjustment)
 TEST(Netzch, PlanningShowsSigma0AndFactorOne)
 {
     NetworkRun n;
-    n.run.rs.card.IFALL = 1;
+    n.run.rs.net.card.IFALL = 1;
     n.netzch();
     expect_block(n.run.results(),
                  {"SESSION  1  =     0.00010000     4.00000    0.00500   1.00",
@@ -103,10 +103,10 @@ TEST(Netzch, SingleSessionWithoutControl)
 {
     NetworkRun n;
     RunState& rs = n.run.rs;
-    rs.card.ISESS = 1;
-    rs.NNIV = 0;
-    rs.cls.NBEW = 0;
-    rs.cls.INETZ = 1;
+    rs.net.card.ISESS = 1;
+    rs.net.NNIV = 0;
+    rs.net.cls.NBEW = 0;
+    rs.net.cls.INETZ = 1;
     n.session(1, 0.0002, 5e-7);
     n.netzch();
     const auto res = n.run.results();

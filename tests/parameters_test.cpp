@@ -119,9 +119,9 @@ TEST(Einpar, FirstPagesAndResultsOfAFreeNetwork)
     };
     EXPECT_EQ(std::vector<std::string>(res.begin() + 1, res.end()), sections);
 
-    EXPECT_EQ(run.rs.cls.INETZ, 1);
-    EXPECT_EQ(run.rs.cls.NNEU, 4);
-    EXPECT_EQ(run.rs.cls.NDAT, 2);
+    EXPECT_EQ(run.rs.net.cls.INETZ, 1);
+    EXPECT_EQ(run.rs.net.cls.NNEU, 4);
+    EXPECT_EQ(run.rs.net.cls.NDAT, 2);
 }
 
 TEST(Einpar, HeaderTextsAreCutToTheirFields)
@@ -151,7 +151,7 @@ TEST(Einpar, ComputationCaseFromLineFour)
     for (const Case& c : cases) {
         InputRun run(card_text(c.line4, "1 0 0 0") + point_record("P1", "100.0", "0"));
         run.einpar();
-        EXPECT_EQ(run.rs.card.IFALL, c.ifall) << c.line4;
+        EXPECT_EQ(run.rs.net.card.IFALL, c.ifall) << c.line4;
         EXPECT_GE(find_line(run.report(), b(15) + c.box), 0) << c.line4;
         const auto res = run.results();
         EXPECT_EQ(res[0].rfind(c.results_prefix, 0), 0u) << c.line4;
@@ -175,7 +175,7 @@ TEST(Einpar, CardValuesAndTheirReplacements)
         InputRun run(card_text("2", c.line5, "7 1 0.001 0.002 0.003 0.004 2", c.line7) +
                      point_record("P1", "100.0", "0"));
         run.einpar();
-        const ParameterCard& card = run.rs.card;
+        const ParameterCard& card = run.rs.net.card;
         EXPECT_EQ(card.IRELGEN, 3);
         EXPECT_DOUBLE_EQ(card.ALPHA, c.alpha) << c.line5;
         EXPECT_DOUBLE_EQ(card.BETA, c.beta) << c.line5;
@@ -193,8 +193,8 @@ TEST(Einpar, TenPointsWithoutDatumPointsAllBecomeDatumPoints)
     for (int k = 1; k <= 10; ++k) pts += point_record("Q" + std::to_string(k), std::to_string(100 + k) + ".0", "0");
     InputRun run(card_text("2", "10 0 0 0") + pts);
     run.einpar();
-    EXPECT_EQ(run.rs.cls.INETZ, 1);
-    EXPECT_EQ(run.rs.cls.NDAT, 10);
+    EXPECT_EQ(run.rs.net.cls.INETZ, 1);
+    EXPECT_EQ(run.rs.net.cls.NDAT, 10);
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ(run.w.pts.IPTYP[static_cast<std::size_t>(k)], 1);
         EXPECT_EQ(run.name(k), io::fit("Q" + std::to_string(k), 11));
@@ -215,7 +215,7 @@ TEST(Einpar, ConnectedNetworkOrderWeightsAndLists)
                  point_record("P2", "101.0", "2", "0.0025") + point_record("P3", "102.0", "") +
                  point_record("P4", "103.0", "2", "0.01"));
     run.einpar();
-    const PointClasses& cls = run.rs.cls;
+    const PointClasses& cls = run.rs.net.cls;
     EXPECT_EQ(cls.INETZ, 2);
     EXPECT_EQ(cls.NBEW, 2);
     EXPECT_EQ(cls.NPSEUD, 2);

@@ -55,10 +55,10 @@ struct Written {
 Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
 {
     InputRun run("\n");
-    run.rs.card.ISESS = ISESS;
-    run.rs.card.IANSATZ = IANSATZ;
-    run.rs.card.IFALL = IFALL;
-    run.rs.unk.heights = kNHUNB;
+    run.rs.net.card.ISESS = ISESS;
+    run.rs.net.card.IANSATZ = IANSATZ;
+    run.rs.net.card.IFALL = IFALL;
+    run.rs.net.unk.heights = kNHUNB;
     run.rs.st.SIGPOST = 0.0025;
     run.rs.st.KPAPRIO = 1.96;
     run.rs.st.KPAPOST = 2.2622;

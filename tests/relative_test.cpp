@@ -79,9 +79,9 @@ struct PairRun {
     explicit PairRun(const std::string& pairs) : run(pairs)
     {
         RunState& rs = run.rs;
-        rs.card.IHOEH = 4;
-        rs.card.IFALL = 2;
-        rs.unk.heights = 3;
+        rs.net.card.IHOEH = 4;
+        rs.net.card.IFALL = 2;
+        rs.net.unk.heights = 3;
         rs.st.NRED = 10;
         rs.st.SIGPOST = 0.008;
         const char* names[] = {"A", "B", "A", "H"};
@@ -105,8 +105,8 @@ const char* const kPairs =
 TEST(Relgen, PairFiguresFromTheCofactorsOfTheHeightDifference)
 {
     PairRun r(kPairs);
-    r.run.rs.card.IRELGEN = 5;
-    r.run.rs.card.IANSATZ = 1;  // approach 1 keeps the adjustment's s0
+    r.run.rs.net.card.IRELGEN = 5;
+    r.run.rs.net.card.IANSATZ = 1;  // approach 1 keeps the adjustment's s0
     r.relgen();
     const auto res = r.run.results();
 
@@ -155,7 +155,7 @@ TEST(Relgen, PairFiguresFromTheCofactorsOfTheHeightDifference)
 TEST(Relgen, ReportHeadAndSectionHead)
 {
     PairRun r("A           B\n");
-    r.run.rs.card.IRELGEN = 1;
+    r.run.rs.net.card.IRELGEN = 1;
     r.relgen();
     EXPECT_EQ(r.run.ch.report.frame.LINECT, 7 + 23 + 2);
     const std::string rule(60, '-');
@@ -197,7 +197,7 @@ TEST(Relgen, APosterioriS0OnlyResetInPlanning)
     for (const int ifall : {1, 2}) {
         const test::Net net = test::free_net(ifall);
         test::SolvedRun run(net, "P1          P4\n");
-        run.rs.card.IRELGEN = 1;
+        run.rs.net.card.IRELGEN = 1;
         RELGEN(run.ch, run.rs, run.w.pts, *run.sol);
         const double s0_adjusted = test::adjust_net(net).lsq.s0post();
         ASSERT_GT(std::fabs(s0_adjusted - 0.005), 1e-4);  // distinguishable from SIGMA0
@@ -214,7 +214,7 @@ TEST(Relgen, APosterioriS0OnlyResetInPlanning)
 TEST(Relgen, ControlFileEndingEarlyReportsThePairsFound)
 {
     PairRun r(kPairs);
-    r.run.rs.card.IRELGEN = 7;
+    r.run.rs.net.card.IRELGEN = 7;
     r.relgen();
     const auto rep = r.run.report();
     const auto res = r.run.results();

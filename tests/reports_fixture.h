@@ -26,8 +26,7 @@ class SolvedRun : public InputRun {
 public:
     explicit SolvedRun(const Net& net, const std::string& after = "") : InputRun(control_text(net) + after)
     {
-        einpar();
-        einniv();
+        read();
         solve();
     }
 };

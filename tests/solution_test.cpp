@@ -202,9 +202,9 @@ struct Network {
 
     Network(int points, int inetz, int nhier = 0)
     {
-        rs.card.IHOEH = points;
-        rs.cls.INETZ = inetz;
-        rs.cls.NHIER = nhier;
+        rs.net.card.IHOEH = points;
+        rs.net.cls.INETZ = inetz;
+        rs.net.cls.NHIER = nhier;
         pts.NAMEH.assign(kNumax + 1, std::string(11, ' '));
         pts.IPTYP.assign(kNumax + 1, 0);
         pts.H0.assign(kNumax + 1, 0.0);
@@ -244,7 +244,7 @@ struct Network {
 
     void solve()
     {
-        rs.unk = unknowns_of(rs.card, rs.cls);  // as the input leaves it
+        rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);  // as the input leaves it
         sol = NGLOES(ch, rs, pts, ne);
         ch.report.close();
         ch.results.close();
@@ -269,9 +269,9 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
     net.triangle(kP);
     net.solve();
-    EXPECT_EQ(net.rs.unk.heights, 3);
-    EXPECT_EQ(net.rs.unk.datum, 1);
-    EXPECT_EQ(net.rs.unk.params, 0);
+    EXPECT_EQ(net.rs.net.unk.heights, 3);
+    EXPECT_EQ(net.rs.net.unk.datum, 1);
+    EXPECT_EQ(net.rs.net.unk.params, 0);
     EXPECT_EQ(net.rs.IERR, 0);
 
     const Solution& sol = *net.sol;
@@ -314,8 +314,8 @@ TEST(Ngloes, OneDatumPointOrOneFixedPointHoldsThatHeight)
         net.triangle(kP);
         net.ne.NMAT(3, 3) = 0.0;  // the fixed point carries no unknown
         net.solve();
-        EXPECT_EQ(net.rs.unk.heights, 2);
-        EXPECT_EQ(net.rs.unk.datum, 0);
+        EXPECT_EQ(net.rs.net.unk.heights, 2);
+        EXPECT_EQ(net.rs.net.unk.datum, 0);
         const Solution& sol = *net.sol;
         expect_cofactors(sol, 1, {{d, o}, {o, d}});
         EXPECT_NEAR(sol.x(1), 0.004, 1e-15);
@@ -341,8 +341,8 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
     for (const ParameterCase& c : cases) {
         Network net(3, 1);
         for (int i = 1; i <= 3; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
-        net.rs.card.ISESS = c.ISESS;
-        net.rs.card.IANSATZ = c.IANSATZ;
+        net.rs.net.card.ISESS = c.ISESS;
+        net.rs.net.card.IANSATZ = c.IANSATZ;
         net.triangle(kP);
         // Parameter block: 4 on the diagonal, 1 beside it, not coupled with
         // the heights; its inverse for two parameters is [[4, -1], [-1, 4]] / 15.
@@ -353,7 +353,7 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
         for (int j = 1; j <= 14; ++j)
             for (int i = 1; i <= 14; ++i) net.ne.NBLOCK(i, j) = 9.0;
         net.solve();
-        EXPECT_EQ(net.rs.unk.params, c.npar);
+        EXPECT_EQ(net.rs.net.unk.params, c.npar);
         const int u = 3 + c.npar + 1;
         const Solution& sol = *net.sol;
         EXPECT_NEAR(sol.Q(u, 1), 1.0 / 3, 1e-14) << "border at u = " << u;

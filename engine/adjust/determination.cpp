@@ -222,13 +222,13 @@ int session_points_with_coordinates(const NetworkGraph& g)
 std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, const PointTable& pts,
                                               const Levelling& niv, const Sessions& gps)
 {
-    const ParameterCard& card = rs.card;
-    const bool free_network = rs.cls.INETZ == 1;
+    const ParameterCard& card = rs.net.card;
+    const bool free_network = rs.net.cls.INETZ == 1;
     NetworkGraph g{pts, niv, gps};
     g.IHOEH = card.IHOEH;
-    g.INIV = rs.NNIV;
+    g.INIV = rs.net.NNIV;
     g.ISESS = card.ISESS;
-    g.nhunb = rs.unk.heights;
+    g.nhunb = rs.net.unk.heights;
     g.free_network = free_network;
 
     const std::vector<std::string> params = undetermined_parameters(g, card.IANSATZ);

@@ -76,7 +76,7 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
     Statistics st = rs.st;
-    const bool planning = rs.card.IFALL == 1;
+    const bool planning = rs.net.card.IFALL == 1;
 
     const GlobalCounts c = GLOPAR(ch.report, ch.results, rs);
     st.NRED = c.NRED;
@@ -107,7 +107,7 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
     st.SIGPOST = s0;
     if (rs.IHTB == 1) write_results(ch.results, planning, s0, TG, accepted);
 
-    if (rs.card.ISESS > 0 && rs.card.IANSATZ > 0) PARTST(ch, rs, st, sol);
+    if (rs.net.card.ISESS > 0 && rs.net.card.IANSATZ > 0) PARTST(ch, rs, st, sol);
 
     pts.HAUSG = pts.H0;
     for (int i = 1; i <= c.NHUNB; ++i) pts.HAUSG[i] += sol.x(i);

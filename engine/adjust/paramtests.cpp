@@ -119,16 +119,16 @@ void write_row(Channels& ch, const RunState& rs, const Approach& a, const Parame
 
 void PARTST(Channels& ch, const RunState& rs, const Statistics& st, const Solution& sol)
 {
-    const int IANSATZ = rs.card.IANSATZ;
-    if (rs.card.ISESS <= 0 || IANSATZ <= 0) return;
+    const int IANSATZ = rs.net.card.IANSATZ;
+    if (rs.net.card.ISESS <= 0 || IANSATZ <= 0) return;
     write_head(ch, rs, st);
     // A code outside the table of approaches has no parameters: the head
     // stands alone.
     const Approach* a = approach(IANSATZ);
     if (!a || a->params() == 0) return;
     const std::string_view letters = a->letters;
-    const int NHUNB = rs.unk.heights;
-    const bool value_rows = rs.card.IFALL == 2;
+    const int NHUNB = rs.net.unk.heights;
+    const bool value_rows = rs.net.card.IFALL == 2;
     const int npar = a->params();
     // Printed order: M first, then the letters.
     if (a->with_scale) write_row(ch, rs, *a, parameter(st, sol, 'M', NHUNB + npar), value_rows);

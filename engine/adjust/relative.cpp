@@ -63,10 +63,10 @@ void write_results_head(Results& res, const RunState& rs, const RelativeParamete
 {
     res.empty();
     res.put("/RELATIVE FEHLER-, KONFIDENZ- UND SENSITIVITAETSANGABEN");
-    res.put(value_line(kAlphaLabel, 100.0 * rs.card.ALPHA));
-    res.put(value_line(kBetaLabel, 100.0 * rs.card.BETA));
+    res.put(value_line(kAlphaLabel, 100.0 * rs.net.card.ALPHA));
+    res.put(value_line(kBetaLabel, 100.0 * rs.net.card.BETA));
     for (const Labelled& l : parameter_lines(p)) res.put(value_line(l.label, l.value));
-    res.put(Rec("ANZAHL                                       = ") << I(5, rs.card.IRELGEN));
+    res.put(Rec("ANZAHL                                       = ") << I(5, rs.net.card.IRELGEN));
     res.put("; NR(I)    VON(I)      NACH(I)  SIG_PRIO KONF_PRIO SENS_PRIO");
     res.put(";                               SIG_POST KONF_POST SENS_POST ");
 }
@@ -86,8 +86,8 @@ void write_head(Channels& ch, const RunState& rs, const RelativeParameters& p)
     rep.empty();
     if (rs.IHTB == 1) write_results_head(ch.results, rs, p);
     rep.put(" *** STATISTISCHE PARAMETER - VORGABEN ");
-    rep.put(" " + value_line(kAlphaLabel, 100.0 * rs.card.ALPHA));
-    rep.put(" " + value_line(kBetaLabel, 100.0 * rs.card.BETA));
+    rep.put(" " + value_line(kAlphaLabel, 100.0 * rs.net.card.ALPHA));
+    rep.put(" " + value_line(kBetaLabel, 100.0 * rs.net.card.BETA));
     rep.put(Rec(" REDUNDANZ FUER BERECHNUNG DER A-POST. WERTE  =  ") << I(5, rs.st.NRED));
     rep.empty();
     rep.put(" *** BERECHNETE STATISTISCHE PARAMETER");
@@ -148,7 +148,7 @@ void write_unknown_pair(Channels& ch, const RunState& rs, int k, const PointPair
 // The control file ended before all announced pairs were read.
 void write_shortfall(Channels& ch, const RunState& rs, int found)
 {
-    const std::string count = "NUR " + std::to_string(found) + " VON " + std::to_string(rs.card.IRELGEN) +
+    const std::string count = "NUR " + std::to_string(found) + " VON " + std::to_string(rs.net.card.IRELGEN) +
                               " PUNKTPAAREN GEFUNDEN";
     const std::string where = "DIE STEUERDATEI " + ch.control.path() + " ENDET NACH ZEILE " +
                               std::to_string(ch.control.line_number());
@@ -204,23 +204,23 @@ void RELGEN(Channels& ch, const RunState& rs, const PointTable& pts, const Solut
 {
     ch.progress("... RELATIVE GENAUIGKEIT, KONFIDENZ-/SENSITIVTITAETSBEREICHE");
 
-    const RelativeParameters p = relative_parameters(rs.card.ALPHA, rs.card.BETA, rs.st.NRED);
+    const RelativeParameters p = relative_parameters(rs.net.card.ALPHA, rs.net.card.BETA, rs.st.NRED);
     write_head(ch, rs, p);
 
-    const std::vector<PointPair> pairs = read_point_pairs(ch.control, rs.card.IRELGEN);
+    const std::vector<PointPair> pairs = read_point_pairs(ch.control, rs.net.card.IRELGEN);
     int k = 0;
     for (const PointPair& pair : pairs) {
         ++k;
-        const int a = last_point_named(pair.from, pts.NAMEH, rs.card.IHOEH);
-        const int b = last_point_named(pair.to, pts.NAMEH, rs.card.IHOEH);
+        const int a = last_point_named(pair.from, pts.NAMEH, rs.net.card.IHOEH);
+        const int b = last_point_named(pair.to, pts.NAMEH, rs.net.card.IHOEH);
         if (a == 0 || b == 0) {
             write_unknown_pair(ch, rs, k, pair, a != 0, b != 0);
             continue;
         }
-        const double q = pair_cofactor(sol, a, b, rs.unk.heights);
+        const double q = pair_cofactor(sol, a, b, rs.net.unk.heights);
         write_pair(ch, rs, k, pair, pair_figures(q, p, rs.st.SIGPOST));
     }
-    if (static_cast<int>(pairs.size()) < rs.card.IRELGEN) write_shortfall(ch, rs, static_cast<int>(pairs.size()));
+    if (static_cast<int>(pairs.size()) < rs.net.card.IRELGEN) write_shortfall(ch, rs, static_cast<int>(pairs.size()));
 }
 
 }  // namespace kamir

@@ -113,8 +113,8 @@ int check_cofactors(Channels& ch, const RunState& rs, const PointTable& pts, con
 // without integration parameters).
 Matrix inverted_parameter_block(Channels& ch, const RunState& rs, NormalEquations& ne)
 {
-    const Unknowns& unk = rs.unk;
-    if (rs.card.IANSATZ <= 0 || unk.params <= 0) return {};
+    const Unknowns& unk = rs.net.unk;
+    if (rs.net.card.IANSATZ <= 0 || unk.params <= 0) return {};
     const MatView blk = ne.NBLOCK.view();
     NULLM(blk, blk.rows, blk.cols);
     for (int b = 1; b <= unk.params; ++b)
@@ -129,7 +129,7 @@ Matrix inverted_parameter_block(Channels& ch, const RunState& rs, NormalEquation
 std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                        const std::vector<bool>& unreached)
 {
-    const Unknowns& unk = rs.unk;
+    const Unknowns& unk = rs.net.unk;
     if (!ne.sparse || ne.sparse->order() != unk.heights + unk.params) return nullptr;
     if (check_determination(ch, rs, pts, ne, unk.heights, unreached, false) > 0) return nullptr;
     const std::vector<int> datum = datum_unknowns(rs, pts);
@@ -151,7 +151,7 @@ std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTa
 
 std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts)
 {
-    const Unknowns& unk = rs.unk;
+    const Unknowns& unk = rs.net.unk;
     std::vector<int> datum;
     if (unk.datum != 1) return datum;
     for (int i = 1; i <= unk.heights; ++i)
@@ -174,13 +174,13 @@ void dense_from_sparse(NormalEquations& ne)
 int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
                                 const NormalEquations& ne, const std::vector<bool>& unreached)
 {
-    return check_determination(ch, rs, pts, ne, rs.unk.heights, unreached);
+    return check_determination(ch, rs, pts, ne, rs.net.unk.heights, unreached);
 }
 
 std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                  const std::vector<bool>& unreached)
 {
-    const Unknowns unk = rs.unk;
+    const Unknowns unk = rs.net.unk;
     const int nhunb = unk.heights;
     const int u = unk.total();
     const int room = ne.sparse_path ? static_cast<int>(ne.NVEK.size()) - 1 : ne.NMAT.rows();
@@ -206,13 +206,13 @@ void HGENAU(RunState& rs, const Solution& sol)
     Statistics& st = rs.st;
     double qmax = sol.Q(1, 1);
     double trace = 0.0;
-    for (int i = 1; i <= rs.unk.heights; ++i) {
+    for (int i = 1; i <= rs.net.unk.heights; ++i) {
         const double qii = sol.Q(i, i);
         trace += qii;
         if (qii > qmax) qmax = qii;
     }
     // At least 1 for every network of two points; guarded for a single one.
-    const int points = rs.card.IHOEH - rs.unk.datum;
+    const int points = rs.net.card.IHOEH - rs.net.unk.datum;
     const double m = points > 0 ? trace / points : 0.0;
     st.MPFPRIO = Statistics::SIGMA0 * std::sqrt(m);
     st.MPFPOST = st.SIGPOST * std::sqrt(m);

@@ -21,7 +21,7 @@
 namespace kamir {
 
 // Datum border, determination check, inversion, unknowns (numbered as the
-// input left them in rs.unk). Adds the number of undetermined points to
+// input left them in rs.net.unk). Adds the number of undetermined points to
 // rs.IERR: heights with a zero diagonal, those marked in `unreached` (the
 // network check) and, when none of these, those the inverse gives a
 // negative variance beyond rounding. Returns the solution the later steps

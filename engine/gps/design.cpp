@@ -67,11 +67,11 @@ void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTabl
     NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
     const int iref = session_point(ch, pts, gps, s, n, lines);
     misclosure_heading(ch.report);
-    const int nhunb = rs.unk.heights;
+    const int nhunb = rs.net.unk.heights;
     const MatView Q = ses.PL.view();
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, pts, gps, s, k, lines);
-        if (rs.card.IFALL == 1) {
+        if (rs.net.card.IFALL == 1) {
             gps.height(s, k) = pts.H0[at(ik)];
             gps.height(s, n) = pts.H0[at(iref)];
         }
@@ -80,7 +80,7 @@ void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTabl
                           pts.H0[at(ik)] - pts.H0[at(iref)], 0.0};
         row.w = row.dh_gps - row.dh_0;
         ses.WVEK[at(k)] = row.w;
-        gps_design_row(ses.ASES.view(), k, rs.card.IANSATZ, nhunb, pts, ik, iref, row.dh_gps);
+        gps_design_row(ses.ASES.view(), k, rs.net.card.IANSATZ, nhunb, pts, ik, iref, row.dh_gps);
         misclosure_row(ch.report, row);
     }
 }
@@ -90,10 +90,10 @@ void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTab
 {
     const int n = gps.IANZ[at(s)];
     const int iref = session_point(ch, pts, gps, s, n);
-    const int nhunb = rs.unk.heights;
+    const int nhunb = rs.net.unk.heights;
     for (int k = 1; k <= n - 1; ++k) {
         const int ik = session_point(ch, pts, gps, s, k);
-        gps_design_row(ASES, k, rs.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));
+        gps_design_row(ASES, k, rs.net.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));
     }
 }
 

@@ -134,7 +134,7 @@ RefTest reference_test(MatView W, MatView P, const std::vector<double>& Pv, int 
 RefTest REFTST(Channels& ch, const RunState& rs, const std::string& name, MatView W, MatView P,
                const std::vector<double>& Pv, int NDH, const TestGlobals& g)
 {
-    const RefTest t = reference_test(W, P, Pv, NDH, g, rs.card.ITEST);
+    const RefTest t = reference_test(W, P, Pv, NDH, g, rs.net.card.ITEST);
     const bool results_on = rs.IHTB == 1;
     if (results_on) ch.results.put(Rec("TESTS REFERENZ-PUNKT  = ") << A(11, name));
     write_heading(ch.report, name);

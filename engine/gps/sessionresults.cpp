@@ -90,7 +90,7 @@ void test_observation(const RunState& rs, const TestGlobals& g, GpsObservation& 
     const bool planning = g.planning;
     const MatView M = ses.WORK2.view();
     o.r = 1.0 - M(k, k);
-    const double q = ZEILQF(sol.block(n.u()), ses.ASES.view(), ses.UVEC, n.u(), rs.card.IANSATZ, k, n.nhunb);
+    const double q = ZEILQF(sol.block(n.u()), ses.ASES.view(), ses.UVEC, n.u(), rs.net.card.IANSATZ, k, n.nhunb);
     o.sigma = g.s0post * std::sqrt(q > 0.0 ? q : 0.0);
     const double SPf = g.SPPOST * g.s0post / g.s0;
     o.t = BEOTST(ses.WORK1.view(), ses.PL.view(), ses.BVEC2, k, g, SPf, o.r);
@@ -103,7 +103,8 @@ void test_observation(const RunState& rs, const TestGlobals& g, GpsObservation& 
     o.EFXpostSP = g.SPPOST * o.EFXpost;
     o.KORR = o.dh_adj - o.dh - o.VERB;
     o.controlled = o.r > (planning ? kGpsControlPlanning : kGpsControlAdjustment);
-    o.rejected = !planning && o.controlled && rejected_by_rule(rs.card.ITEST, o.t.TPRIO, o.t.TPOST, g.KTPRIO, g.KTPOST);
+    o.rejected =
+        !planning && o.controlled && rejected_by_rule(rs.net.card.ITEST, o.t.TPRIO, o.t.TPOST, g.KTPRIO, g.KTPOST);
 }
 
 // Report line, gross-error block of a rejected observation, results line.
@@ -127,7 +128,7 @@ void announce_session(Channels& ch, const RunState& rs, int s)
     if (rs.IHTB == 1) {
         ch.results.empty();
         ch.results.put("/GPSREL-POST");
-        ch.results.put(Rec("ITEST                 = ") << I(5, rs.card.ITEST));
+        ch.results.put(Rec("ITEST                 = ") << I(5, rs.net.card.ITEST));
         ch.results.put(Rec("SESSION-NR.           = ") << I(5, s));
     }
     session_page(ch.report, s);
@@ -142,8 +143,8 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
     SessionSize n;
     // The input stops every session with fewer than two points.
     n.ndh = std::max(0, gps.IANZ[at(s)] - 1);
-    n.nhunb = rs.unk.heights;
-    n.npar = NPARAM(rs.card.IANSATZ);
+    n.nhunb = rs.net.unk.heights;
+    n.npar = NPARAM(rs.net.card.IANSATZ);
     SessionResult res;
 
     NULLV(ses.WVEK, ses.ASES.rows());
@@ -188,12 +189,12 @@ SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& 
 std::vector<GroupShare> GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps,
                                SessionWork& ses, NormalEquations& ne, const Solution& sol)
 {
-    std::vector<GroupShare> shares(static_cast<std::size_t>(std::max(rs.card.ISESS, 0)) + 1);
+    std::vector<GroupShare> shares(static_cast<std::size_t>(std::max(rs.net.card.ISESS, 0)) + 1);
     ch.progress("... RELATIVE GPS-SESSIONS NACH DER AUSGL. ");
     KOPFZ(ch.report);
     gps_banner(ch.report);
     write_gps_legend(ch.report);
-    for (int s = 1; s <= rs.card.ISESS; ++s) {
+    for (int s = 1; s <= rs.net.card.ISESS; ++s) {
         announce_session(ch, rs, s);
         NULLM(ses.WORK1.view(), ses.WORK1.rows(), ses.WORK1.cols());
         const SessionResult r = GPSTST(ch, rs, s, pts, gps, ses, ne, sol);

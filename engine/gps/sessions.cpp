@@ -28,7 +28,7 @@ void announce(Channels& ch, const RunState& rs, int s)
     session_progress(ch, s);
     ch.results.empty();
     ch.results.put("/GPSREL1D-PRIO");
-    ch.results.put(Rec("INTEGRATIONSANSATZ = ") << I(5, rs.card.IANSATZ));
+    ch.results.put(Rec("INTEGRATIONSANSATZ = ") << I(5, rs.net.card.IANSATZ));
     ch.results.put(Rec("SESSION-NR.        = ") << I(5, s));
     ch.results.put("; GNSS-PKT(I)     H-GNSS(I)   SIGMA(I)");
     session_page(ch.report, s);
@@ -52,7 +52,7 @@ void coordinate_check(Report& rep, const RunState& rs, const CoordinateList& koo
 {
     for (int j = 1; j <= gps.IANZ[at(s)]; ++j) {
         bool found = false;
-        for (int e = 1; e <= rs.area.NKOO && !found; ++e) found = koo.name[at(e)] == gps.name(s, j);
+        for (int e = 1; e <= rs.net.area.NKOO && !found; ++e) found = koo.name[at(e)] == gps.name(s, j);
         if (found) continue;
         rep.put(" FOLGENDER GPS-PUNKT IST NICHT IM LAGEKOORDINATENVERZEICHNIS:");
         rep.put(" " + gps.name(s, j));
@@ -78,8 +78,8 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     gps.IANZ[at(s)] = b.IANZ;
     check_session_header(ch, b, rs.cap.NB);
     read_file_name_line(ch.control, b);
-    list_session_counts(ch.report, b, rs.card.GLOBFAK);
-    stochastic_model(ch, rs.control_name, rs.card.GLOBFAK, b, Q);
+    list_session_counts(ch.report, b, rs.net.card.GLOBFAK);
+    stochastic_model(ch, rs.control_name, rs.net.card.GLOBFAK, b, Q);
     points_heading(ch, b);
     const RetainedPoints kept = read_session_points(ch, b, gps, Q);
 
@@ -90,7 +90,7 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     rs.st.NGPSDH += ndh;
     if (b.ISTOCH != kEqualSigma) gps.SIGSES[at(s)] = std::sqrt(kept.S / ndh);
     if (kept.refstruck) new_reference(ch.report, gps, s, ses);
-    if (rs.card.IANSATZ != 0) coordinate_check(ch.report, rs, koo, gps, s);
+    if (rs.net.card.IANSATZ != 0) coordinate_check(ch.report, rs, koo, gps, s);
 
     ch.progress("        Aufstellung der Designmatrix A ");
     GPSAMA(ch, rs, s, b.ISTOCH, pts, gps, ses, kept.lines);
@@ -99,7 +99,7 @@ void one_session(Channels& ch, RunState& rs, const PointTable& pts, const Coordi
     if (b.ISTOCH == kFullMatrix) check_covariance(ch, b, gps, Q, ndh, kept.records);
     weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
     ch.progress("        Berechnung des Session-Normalgleichungsanteils");
-    SESSNG(s, rs.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne, rs.st.LTPL);
+    SESSNG(s, rs.net.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne, rs.st.LTPL);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void GPSSES(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateL
             SessionWork& ses, NormalEquations& ne)
 {
     ch.progress("... ABARBEITEN DER RELATIVEN GPS-SESSIONS ");
-    for (int s = 1; s <= rs.card.ISESS; ++s) one_session(ch, rs, pts, koo, gps, ses, ne, s);
+    for (int s = 1; s <= rs.net.card.ISESS; ++s) one_session(ch, rs, pts, koo, gps, ses, ne, s);
 }
 
 }  // namespace kamir

@@ -203,9 +203,9 @@ void reduce_to_centroid(PointTable& pts, const CoordinateList& koo, int ihoeh, c
 
 void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& koo)
 {
-    const int ihoeh = rs.card.IHOEH;
-    const int nlage = match_coordinates(pts, ihoeh, koo, rs.area.NKOO);
-    rs.area.NLAGE = nlage;
+    const int ihoeh = rs.net.card.IHOEH;
+    const int nlage = match_coordinates(pts, ihoeh, koo, rs.net.area.NKOO);
+    rs.net.area.NLAGE = nlage;
 
     if (nlage < 3) {
         ch.con.say(" FEHLERMELDUNG / UNTERPROGRAMM  S O R T L A");
@@ -216,8 +216,8 @@ void SORTLA(Channels& ch, RunState& rs, PointTable& pts, const CoordinateList& k
     }
 
     const AreaExtent a = centroid(pts, koo, ihoeh, nlage);
-    rs.area.RESCHW = a.RESCHW;
-    rs.area.HOSCHW = a.HOSCHW;
+    rs.net.area.RESCHW = a.RESCHW;
+    rs.net.area.HOSCHW = a.HOSCHW;
     write_area(ch, pts, koo, ihoeh, a);
     reduce_to_centroid(pts, koo, ihoeh, a);
 }

@@ -166,9 +166,9 @@ double levelling_sigma(const ParameterCard& card, double fifth)
 
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne)
 {
-    const ParameterCard& c = rs.card;
+    const ParameterCard& c = rs.net.card;
     heading(ch, c);
-    const int nhunb = rs.unk.heights;
+    const int nhunb = rs.net.unk.heights;
     int ndel = 0;
     for (int record = 1; record <= c.INIV; ++record) {
         const Observation o = read_observation(ch, c, pts);
@@ -182,8 +182,8 @@ void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, N
         }
         ZEILEN(ch.report, 1);
     }
-    rs.NNIV = c.INIV - ndel;
-    closing(ch.report, ndel, rs.NNIV);
+    rs.net.NNIV = c.INIV - ndel;
+    closing(ch.report, ndel, rs.net.NNIV);
 }
 
 }  // namespace kamir

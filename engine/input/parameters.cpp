@@ -86,7 +86,7 @@ void read_header(TextFile& control, PageFrame& frame)
 
 void read_card(Channels& ch, RunState& rs)
 {
-    ParameterCard& c = rs.card;
+    ParameterCard& c = rs.net.card;
     TextFile& f = ch.control;
 
     ListRead(f, "Berechnungsfall").integer(c.IFALL, "IFALL");
@@ -138,25 +138,26 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     for (const std::string& line : banner_lines()) rep.put(blanks(10) + line);
 
     read_card(ch, rs);
-    write_case_box(rep, rs.card.IFALL);
-    write_results_start(ch.results, rs.card.IFALL);
-    write_essentials(rep, rs.card);
+    write_case_box(rep, rs.net.card.IFALL);
+    write_results_start(ch.results, rs.net.card.IFALL);
+    write_essentials(rep, rs.net.card);
 
     KOPFZ(rep);
     rep.put(Rec(blanks(10)) << repeat('*', 39));
     rep.put(Rec(blanks(10)) << "H O E H E N   I M   Z I E L S Y S T E M");
     count_lines(rep, 3);
 
-    read_points(ch, rs.card, rs.cls, pts);
-    write_network_block(rep, rs.card.IHOEH, rs.cls, pts);
-    if (rs.cls.INETZ == 1)
-        reorder_free(pts, rs.card.IHOEH, rs.cls.NDAT);
+    read_points(ch, rs.net.card, rs.net.cls, pts);
+    write_network_block(rep, rs.net.card.IHOEH, rs.net.cls, pts);
+    if (rs.net.cls.INETZ == 1)
+        reorder_free(pts, rs.net.card.IHOEH, rs.net.cls.NDAT);
     else
-        reorder_connected(pts, rs.card.IHOEH, rs.cls.NBEW, rs.cls.NNEU, rs.cls.NHIER);
-    pts.index = NameIndex(pts.NAMEH, rs.card.IHOEH);
+        reorder_connected(pts, rs.net.card.IHOEH, rs.net.cls.NBEW, rs.net.cls.NNEU, rs.net.cls.NHIER);
+    pts.index = NameIndex(pts.NAMEH, rs.net.card.IHOEH);
     // The numbering of the unknowns, for every later step.
-    rs.unk = unknowns_of(rs.card, rs.cls);
-    if (ne.sparse_path && rs.unk.heights + rs.unk.params >= 1) ne.sparse.emplace(rs.unk.heights + rs.unk.params);
+    rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
+    const int unknowns = rs.net.unk.heights + rs.net.unk.params;
+    if (ne.sparse_path && unknowns >= 1) ne.sparse.emplace(unknowns);
     list_points(ch, rs, pts, ne);
 }
 

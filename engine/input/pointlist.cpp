@@ -96,8 +96,8 @@ void list_connected(Channels& ch, const PointClasses& cls, int IHOEH, PointTable
 
 void list_points(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne)
 {
-    if (rs.cls.INETZ == 1) list_free(ch, rs.cls, rs.card.IHOEH, pts);
-    else list_connected(ch, rs.cls, rs.card.IHOEH, pts, ne);
+    if (rs.net.cls.INETZ == 1) list_free(ch, rs.net.cls, rs.net.card.IHOEH, pts);
+    else list_connected(ch, rs.net.cls, rs.net.card.IHOEH, pts, ne);
 }
 
 }  // namespace kamir

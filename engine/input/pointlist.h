@@ -10,8 +10,8 @@
 namespace kamir {
 
 // Lists the reordered point table by groups. Each stochastic connection
-// point adds its weight (SIGMA0 / SIGMA)^2 to its diagonal element of NMAT
-// and keeps that weight in SIGMA afterwards.
+// point adds its weight (SIGMA0 / SIGMA)^2 to its diagonal element of the
+// normal matrix and keeps that weight in SIGMA afterwards.
 void list_points(Channels& ch, const RunState& rs, PointTable& pts, NormalEquations& ne);
 
 }  // namespace kamir

@@ -135,8 +135,8 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
     if (!kov.opened()) cannot_write(ch, names.kov);
 
     const Statistics& st = rs.st;
-    const int ihoeh = rs.card.IHOEH;
-    const int nhunb = std::min(rs.unk.heights, ihoeh);
+    const int ihoeh = rs.net.card.IHOEH;
+    const int nhunb = std::min(rs.net.unk.heights, ihoeh);
     k1d.put(Rec() << I(5, st.NRED) << F(10, 6, st.OMEGA) << F(10, 6, st.SIGPOST));
     k1d.put(fit(names.kov, static_cast<int>(kNameField)));
     kov.put(free_number(st.SIGPOST));
@@ -180,7 +180,7 @@ std::string free_number(double v)
 
 void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
-    if (rs.cls.NDAT <= 0) return;
+    if (rs.net.cls.NDAT <= 0) return;
     if (!export_wanted(ch, rs)) return;
     const std::optional<ExportNames> names = export_names(rs.report_name);
     if (const std::string why = reason_not_to_write(names, rs); !why.empty()) {

@@ -12,10 +12,10 @@ using namespace io;
 GlobalCounts global_counts(const RunState& rs)
 {
     GlobalCounts c;
-    c.NHUNB = rs.unk.heights;
-    c.NDEF = rs.unk.datum;
-    c.npar = rs.unk.params;
-    const int observations = rs.cls.NPSEUD + rs.NNIV + rs.st.NGPSDH;
+    c.NHUNB = rs.net.unk.heights;
+    c.NDEF = rs.net.unk.datum;
+    c.npar = rs.net.unk.params;
+    const int observations = rs.net.cls.NPSEUD + rs.net.NNIV + rs.st.NGPSDH;
     c.NRED = observations + c.NDEF - (c.NHUNB + c.npar);
     c.u = c.NHUNB + c.npar + c.NDEF;
     return c;
@@ -29,10 +29,10 @@ void write_results(Results& res, const RunState& rs, const GlobalCounts& c)
         const char* label;
         int value;
     } lines[] = {
-        {"STOCH. ANSCHLUSSPUNKTE     = ", rs.cls.NPSEUD},
-        {"HIER.  ANSCHLUSSPUNKTE     = ", rs.cls.NHIER},
+        {"STOCH. ANSCHLUSSPUNKTE     = ", rs.net.cls.NPSEUD},
+        {"HIER.  ANSCHLUSSPUNKTE     = ", rs.net.cls.NHIER},
         {"NEUPUNKTE                  = ", c.NHUNB},
-        {"TERR. HOEHENUNTERSCHIEDE   = ", rs.NNIV},
+        {"TERR. HOEHENUNTERSCHIEDE   = ", rs.net.NNIV},
         {"GNSS HOEHENUNTERSCHIEDE    = ", rs.st.NGPSDH},
         {"GNSS INTEGRATIONSPARAMETER = ", c.npar},
         {"DEFEKT DES HOEHENNETZES    = ", c.NDEF},
@@ -60,11 +60,11 @@ void count(Report& rep, const char* label, int value)
 void write_report(Report& rep, const RunState& rs, const GlobalCounts& c)
 {
     heading(rep, "B E O B A C H T U N G E N                 ");
-    count(rep, "ANZAHL DER STOCHASTISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NPSEUD);
-    count(rep, "ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     : ", rs.NNIV);
+    count(rep, "ANZAHL DER STOCHASTISCHEN ANSCHLUSSPUNKTE      : ", rs.net.cls.NPSEUD);
+    count(rep, "ANZAHL DER NIVELLIERTEN HOEHENUNTERSCHIEDE     : ", rs.net.NNIV);
     count(rep, "ANZAHL ALLER RELATIVEN GPS-BEOBACHTUNGEN       : ", rs.st.NGPSDH);
     heading(rep, "F E S T E   H O E H E N                   ");
-    count(rep, "ANZAHL DER HIERARCHISCHEN ANSCHLUSSPUNKTE      : ", rs.cls.NHIER);
+    count(rep, "ANZAHL DER HIERARCHISCHEN ANSCHLUSSPUNKTE      : ", rs.net.cls.NHIER);
     heading(rep, "U N B E K A N N T E ,  D E F E K T  ");
     count(rep, "ANZAHL DER UNBEKANNTEN HOEHEN IM LANDESSYSTEM  : ", c.NHUNB);
     count(rep, "ANZAHL DER ZUSATZPARAMETER DER GPS-INTEGARTION : ", c.npar);

@@ -140,7 +140,7 @@ void list_free(Channels& ch, bool results_on, int IHOEH, int NDAT, const HeightL
 GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, const RunState& rs,
                           const PointTable& pts, const HeightLister& lister)
 {
-    const PointClasses& cls = rs.cls;
+    const PointClasses& cls = rs.net.cls;
     GroupShare connection_points;
     if (cls.NBEW > 0) {
         ZEILEN(ch.report, 3);
@@ -156,7 +156,7 @@ GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, c
     if (cls.NHIER > 0) {
         ZEILEN(ch.report, 3);
         heading(ch, results_on, kHierarchical);
-        lister.list(Layout::C, cls.NBEW + cls.NNEU + 1, rs.card.IHOEH);
+        lister.list(Layout::C, cls.NBEW + cls.NNEU + 1, rs.net.card.IHOEH);
     }
     return connection_points;
 }
@@ -171,10 +171,10 @@ GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
 
     KOPFZ(ch.report);
     write_title(ch.report);
-    write_network_block(ch.report, rs.card.IHOEH, rs.cls);
+    write_network_block(ch.report, rs.net.card.IHOEH, rs.net.cls);
     write_table_head(ch.report, g.planning);
-    if (rs.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, lister);
-    list_free(ch, results_on, rs.card.IHOEH, rs.cls.NDAT, lister);
+    if (rs.net.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, lister);
+    list_free(ch, results_on, rs.net.card.IHOEH, rs.net.cls.NDAT, lister);
     return GroupShare{};
 }
 

@@ -112,16 +112,16 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const int nhunb = rs.unk.heights;
+    const int nhunb = rs.net.unk.heights;
 
     KOPFZ(ch.report);
-    if (results_on) write_results_head(ch.results, rs.card.NIVTST, g.planning);
+    if (results_on) write_results_head(ch.results, rs.net.card.NIVTST, g.planning);
     write_title(ch.report);
     write_legend(ch.report, g.planning);
     write_table_head(ch.report, g.planning);
 
     GroupShare group;
-    for (int k = 1; k <= rs.NNIV; ++k) {
+    for (int k = 1; k <= rs.net.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
         const int a = NAMSUC(o.from, pts.index, ch);

@@ -91,11 +91,11 @@ const char* point_class_name(int IPTYP)
 NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
                           const Solution& sol, const CoordinateList& koo, int NKOO)
 {
-    const int ihoeh = rs.card.IHOEH;
+    const int ihoeh = rs.net.card.IHOEH;
     const TestGlobals g = test_globals(rs);
     NetPicture pic;
     pic.planning = g.planning;
-    pic.free_network = rs.cls.INETZ == 1;
+    pic.free_network = rs.net.cls.INETZ == 1;
 
     // Picture position of every point of the point table, -1 without coordinates.
     const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
@@ -104,7 +104,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto u = static_cast<std::size_t>(i);
         if (rec[u] == 0) continue;
         const auto j = static_cast<std::size_t>(rec[u]);
-        const double qii = i <= rs.unk.heights ? sol.Q(i, i) : 0.0;
+        const double qii = i <= rs.net.unk.heights ? sol.Q(i, i) : 0.0;
         at[u] = static_cast<int>(pic.points.size());
         pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.HAUSG[u],
                               g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
@@ -113,19 +113,19 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         return at[static_cast<std::size_t>(pts.index.find(name))];
     };
 
-    for (int k = 1; k <= rs.NNIV; ++k) {
+    for (int k = 1; k <= rs.net.NNIV; ++k) {
         const auto q = static_cast<std::size_t>(k);
         const int a = pts.index.find(niv.VON[q]);
         const int b = pts.index.find(niv.NACH[q]);
         if (a == 0 || b == 0) continue;
         const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
-        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.unk.heights));
+        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.net.unk.heights));
         const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
         if (from < 0 || to < 0) continue;
         pic.lines.push_back({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
     }
 
-    const int nsessions = rs.card.IGPSTY == 0 ? rs.card.ISESS : 0;
+    const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
         const int n = gps.IANZ[static_cast<std::size_t>(s)];
         if (n < 2) continue;
@@ -140,7 +140,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
 
 void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& sol)
 {
-    int nkoo = rs.area.NKOO;
+    int nkoo = rs.net.area.NKOO;
     const std::string coord_name = trim_name(rs.coord_name);
     if (rs.cap.NKMAX == 0) {
         if (coord_name.empty()) return;

@@ -60,7 +60,7 @@ void write_title(Channels& ch, const RunState& rs)
     rep.empty();
     rep.put("  ========================================================== ");
     rep.put("  M I T T L E R   P U N K T F E H L E R   D E S  N E T Z E S");
-    if (rs.cls.INETZ == 1)
+    if (rs.net.cls.INETZ == 1)
         rep.put("                  F R E I E S   N E T Z                     ");
     else
         rep.put("         A N G E S C H L O S S E N E S  N E T Z             ");
@@ -93,9 +93,9 @@ void write_group_head(Report& rep)
 // together; their shares are added to the totals.
 void write_sessions(Channels& ch, const RunState& rs, GroupRow& total)
 {
-    const bool planning = rs.card.IFALL == 1;
+    const bool planning = rs.net.card.IFALL == 1;
     GroupRow last;
-    for (int k = 1; k <= rs.card.ISESS; ++k) {
+    for (int k = 1; k <= rs.net.card.ISESS; ++k) {
         const std::size_t at = static_cast<std::size_t>(k);
         // A session without results (none reported) has no share.
         const GroupShare share = at < rs.st.SESGRP.size() ? rs.st.SESGRP[at] : GroupShare{};
@@ -106,7 +106,7 @@ void write_sessions(Channels& ch, const RunState& rs, GroupRow& total)
         ch.report.put(values(Rec("  SESSION ") << I(3, k) << " |" << X(2), last));
         ZEILEN(ch.report, 1);
     }
-    if (rs.card.ISESS <= 1) return;
+    if (rs.net.card.ISESS <= 1) return;
     // Without control in all sessions the last session's s and F stand.
     GroupRow gps_total = accuracy(total.omega, total.red, planning);
     if (total.red <= kNoControl) {
@@ -124,7 +124,7 @@ void write_sessions(Channels& ch, const RunState& rs, GroupRow& total)
 void write_group(Channels& ch, const RunState& rs, const char* name, const GroupShare& share, GroupRow& total,
                  bool narrow_s_in_results)
 {
-    const GroupRow g = accuracy(share.OMEGA, share.RED, rs.card.IFALL == 1);
+    const GroupRow g = accuracy(share.OMEGA, share.RED, rs.net.card.IFALL == 1);
     put_results(ch, rs, values(Rec(name) << " = " << X(2), g, narrow_s_in_results));
     ch.report.put(values(Rec("  ") << name << " | " << X(1), g));
     total.omega += g.omega;
@@ -146,13 +146,13 @@ void NETZCH(Channels& ch, const RunState& rs)
     write_mean_point_errors(ch, rs);
     write_group_head(ch.report);
 
-    if (rs.card.ISESS > 0) write_sessions(ch, rs, total);
-    if (rs.NNIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
-    if (rs.cls.NBEW > 0) write_group(ch, rs, "BEWEGL.PKT.", rs.st.BEWGRP, total, false);
+    if (rs.net.card.ISESS > 0) write_sessions(ch, rs, total);
+    if (rs.net.NNIV > 0) write_group(ch, rs, "NIVELLEMENT", rs.st.NIVGRP, total, true);
+    if (rs.net.cls.NBEW > 0) write_group(ch, rs, "BEWEGL.PKT.", rs.st.BEWGRP, total, false);
 
     ZEILEN(ch.report, 2);
     ch.report.put("  ========================================================= ");
-    const GroupRow sum = accuracy(total.omega, total.red, rs.card.IFALL == 1);
+    const GroupRow sum = accuracy(total.omega, total.red, rs.net.card.IFALL == 1);
     put_results(ch, rs, values(Rec("SUMME       = ") << X(2), sum));
     ch.report.put(values(Rec("  SUMME       | ") << X(1), sum));
 }

@@ -107,7 +107,7 @@ TestGlobals test_globals(const RunState& rs)
 {
     const Statistics& st = rs.st;
     TestGlobals g;
-    g.planning = rs.card.IFALL != 2;
+    g.planning = rs.net.card.IFALL != 2;
     g.s0post = st.SIGPOST;
     g.f = st.NRED;
     g.DELTA0 = st.DELTA0;
@@ -115,7 +115,7 @@ TestGlobals test_globals(const RunState& rs)
     g.KTPOST = st.KTPOST;
     g.SP = st.SP;
     g.SPPOST = st.SPPOST;
-    g.NIVTST = rs.card.NIVTST;
+    g.NIVTST = rs.net.card.NIVTST;
     return g;
 }
 

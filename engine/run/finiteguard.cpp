@@ -27,14 +27,14 @@ bool finite(double v) { return std::isfinite(v); }
 
 void check_finite_solution(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
-    for (int i = 1; i <= rs.unk.heights; ++i) {
+    for (int i = 1; i <= rs.net.unk.heights; ++i) {
         if (finite(sol.x(i)) && finite(sol.Q(i, i))) continue;
         const std::string& name = pts.NAMEH[static_cast<std::size_t>(i)];
         stop_non_finite(ch, "PUNKT " + name, "Punkt \"" + name + "\"");
     }
-    const Approach* a = approach(rs.card.IANSATZ);
-    for (int k = 1; a && k <= rs.unk.params && k <= static_cast<int>(a->letters.size()); ++k) {
-        const int j = rs.unk.heights + k;
+    const Approach* a = approach(rs.net.card.IANSATZ);
+    for (int k = 1; a && k <= rs.net.unk.params && k <= static_cast<int>(a->letters.size()); ++k) {
+        const int j = rs.net.unk.heights + k;
         const double q = sol.Q(j, j);
         // The parameter's test quantity |x| / (s0 * sqrt(q)) must exist.
         if (q > 0.0 && finite(std::fabs(sol.x(j)) / (Statistics::SIGMA0 * std::sqrt(q)))) continue;

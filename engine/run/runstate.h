@@ -83,14 +83,22 @@ struct AreaInfo {
     double RESCHW = 0.0, HOSCHW = 0.0;  // centroid, metres
 };
 
-struct RunState {
+// What the input steps make of the control and coordinate files, each
+// value computed once: EINPAR fills the card, the point classes and the
+// numbering of the unknowns, EINNIV the used levelling count, SORTLA the
+// integration area. Every later step only reads it.
+struct NetworkDescription {
     ParameterCard card;
     PointClasses cls;
-    Capacities cap;
-    Statistics st;
     AreaInfo area;
-    Unknowns unk;   // numbering of the unknowns, set by EINPAR
-    int NNIV = 0;   // levelling observations used (INIV less the struck ones), set by EINNIV
+    Unknowns unk;   // numbering of the unknowns
+    int NNIV = 0;   // levelling observations used (INIV less the struck ones)
+};
+
+struct RunState {
+    NetworkDescription net;  // from the input steps
+    Capacities cap;
+    Statistics st;           // from the global test (LTPL and NGPSDH summed while reading)
     int IHTB = 1;   // results file switch
     int IKONS = 0;  // console mode
     int IERR = 0;   // status word

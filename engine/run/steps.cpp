@@ -39,8 +39,8 @@ void read_coordinates(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t m
     if (!allocate_group_b(w, nkmax, memory_limit)) stop_out_of_memory(ch.con);
     rs.cap.NKMAX = static_cast<int>(nkmax);
     if (ch.console_mode) MAXDIM(ch.con, rs.cap);
-    rs.area.NKOO = KOOLES(ch, w.koo);
-    ch.progress("... SORTIEREN UND REDUZIEREN DER " + count3(rs.area.NKOO));
+    rs.net.area.NKOO = KOOLES(ch, w.koo);
+    ch.progress("... SORTIEREN UND REDUZIEREN DER " + count3(rs.net.area.NKOO));
     ch.progress("    GEFUNDENEN KOORDINATEN-PAARE ");
     SORTLA(ch, rs, w.pts, w.koo);
     ch.coords.close();
@@ -80,7 +80,7 @@ void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memor
 {
     ch.progress("... EINLESEN DER STEUERPARAMETER U. HOEHEN");
     EINPAR(ch, rs, w.pts, w.ne);
-    const ParameterCard& card = rs.card;
+    const ParameterCard& card = rs.net.card;
     if (card.INIV > 0) {
         ch.progress("... EINLESEN DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
         EINNIV(ch, rs, w.pts, w.niv, w.ne);
@@ -107,9 +107,9 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
 
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
 {
-    const ParameterCard& card = rs.card;
-    if (rs.NNIV > 0) {
-        ch.progress("... AUSGABE DER " + count3(rs.NNIV) + " NIVELL.-BEOBACHTUNGEN");
+    const ParameterCard& card = rs.net.card;
+    if (rs.net.NNIV > 0) {
+        ch.progress("... AUSGABE DER " + count3(rs.net.NNIV) + " NIVELL.-BEOBACHTUNGEN");
         rs.st.NIVGRP = NIVAUS(ch, rs, w.pts, w.niv, sol);
     }
     if (card.ISESS > 0 && card.IGPSTY == 0) {
@@ -125,7 +125,7 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     ch.progress("------------------------------------------");
     ch.progress("      E N D E   DER   BERECHNUNGEN        ");
     ch.progress("------------------------------------------");
-    if (rs.cls.NDAT > 0) DEFEXP(ch, rs, w.pts, sol);
+    if (rs.net.cls.NDAT > 0) DEFEXP(ch, rs, w.pts, sol);
     NETZBILD(ch, rs, w, sol);
 }
 

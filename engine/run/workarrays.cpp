@@ -142,7 +142,7 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCoun
     total = add(total, mul(n, add(add(kName, mul(5, kReal)), mul(2, kInt))));  // point table
     total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(2, kReal)))));  // levelling
     total = add(total, mul(mul(ns, nb), add(kName, kReal)));     // GPSNAM HGPS
-    total = add(total, mul(ns, add(mul(4, kReal), kInt)));        // per-session values
+    total = add(total, mul(ns, add(mul(2, kReal), kInt)));        // FAKLOK SIGSES IANZ
     total = add(total, mul(session_weights(counts), kReal));      // PLSES
     return total.v;
 }
@@ -207,8 +207,6 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
         w.gps.nb = nb;
         w.gps.GPSNAM.assign(nsnb, std::string(11, ' '));
         w.gps.HGPS.assign(nsnb, 0.0);
-        w.gps.OMSES = rvec(ns);
-        w.gps.REDSES = rvec(ns);
         w.gps.FAKLOK = rvec(ns);
         w.gps.SIGSES = rvec(ns);
         w.gps.IANZ = ivec(ns);

@@ -53,7 +53,6 @@ struct Sessions {
     int ns = 0, nb = 0;
     Names GPSNAM;            // ns x nb, (s, j) at (s-1) + (j-1)*ns
     RVec HGPS;               // ns x nb
-    RVec OMSES, REDSES;      // per-session results
     RVec FAKLOK, SIGSES;
     IVec IANZ;
     // Stored weight matrices: session s owns an order x order block (its
@@ -87,14 +86,17 @@ private:
     }
 };
 
-// Normal equations and the solution (extent NUMAX). On the sparse path
-// NMAT stays empty and the matrix is assembled into `sparse`.
+// Normal equations (extent NUMAX), filled through adjust/assembly.h. On
+// the sparse path NMAT stays empty and the matrix is assembled into
+// `sparse`. NGLOES hands the inverse, the unknowns and the inverted
+// parameter block over to the solution it returns.
 struct NormalEquations {
-    Matrix NMAT;             // NUMAX x NUMAX; after the solution its inverse
+    Matrix NMAT;             // NUMAX x NUMAX normal matrix, until the solution
     bool sparse_path = false;
     std::optional<SparseNormals> sparse;  // created once the unknowns are known
-    RVec NVEK, XVEK;
-    Matrix NBLOCK;           // session A'PA, later the inverted parameter block
+    RVec NVEK;               // right-hand side
+    RVec XVEK;               // unknowns, formed by NGLOES for the solution
+    Matrix NBLOCK;           // session A'PA; the parameter block is inverted here for the solution
     RVec NSVEK;              // session A'Pl
     RVec GVEC1, GVEC2;       // work of the GPS session results
     std::vector<IVec> INVIDX;  // six index vectors for the inversion
