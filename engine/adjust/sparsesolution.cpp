@@ -54,19 +54,35 @@ struct SparseSolution::Factor {
         return zx[static_cast<std::size_t>(k)];
     }
 
-    // Takahashi's recurrences from the last column to the first.
+    // Takahashi's recurrences from the last column to the first:
+    // Z(r_q, j) = -sum over t of Z(r_q, r_t) L(r_t, j), r_q and r_t the rows
+    // of column j. Each pair q < t is looked up once (rows r_t lie in
+    // column r_q of L, in ascending order, so one scan finds them all) and
+    // serves both sums; every sum still adds its terms in the order of t.
     void select(int n)
     {
         zx.assign(static_cast<std::size_t>(lp[n]), 0.0);
         zd.assign(at(n), 0.0);
+        std::vector<double> sum;
         for (int j = n - 1; j >= 0; --j) {
-            for (int q = lp[j]; q < lp[j + 1]; ++q) {
-                double s = 0.0;
-                for (int t = lp[j]; t < lp[j + 1]; ++t) s += z(li[q], li[t]) * lx[t];
-                zx[at(q)] = -s;
+            const int b = lp[j], e = lp[j + 1];
+            sum.assign(at(e - b), 0.0);
+            for (int q = b; q < e; ++q) {
+                const int rq = li[q];
+                sum[at(q - b)] += zd[at(rq)] * lx[q];
+                const int* p = q + 1 < e ? std::lower_bound(li + lp[rq], li + lp[rq + 1], li[q + 1]) : nullptr;
+                for (int t = q + 1; t < e; ++t) {
+                    while (p != li + lp[rq + 1] && *p < li[t]) ++p;
+                    if (p == li + lp[rq + 1] || *p != li[t])
+                        throw std::logic_error("selected inverse: element off the pattern");
+                    const double zqt = zx[static_cast<std::size_t>(p - li)];
+                    sum[at(q - b)] += zqt * lx[t];
+                    sum[at(t - b)] += zqt * lx[q];
+                }
             }
+            for (int q = b; q < e; ++q) zx[at(q)] = -sum[at(q - b)];
             double diag = 1.0 / d(j);
-            for (int q = lp[j]; q < lp[j + 1]; ++q) diag -= lx[q] * zx[at(q)];
+            for (int q = b; q < e; ++q) diag -= lx[q] * zx[at(q)];
             zd[at(j)] = diag;
         }
     }
