@@ -22,6 +22,10 @@ networks=(
   "c60000 60000 --connected" "ch60000 60000 --connected --chain" "f60000 60000 --free"
   "l3000 3000 --connected --pairs 300 --coordinates"
   "g3000 3000 --connected --sessions 100 --session-points 8 --pairs 300"
+  "l10000 10000 --connected --pairs 300 --coordinates"
+  "g10000 10000 --connected --sessions 100 --session-points 8 --pairs 300"
+  "l30000 30000 --connected --pairs 300 --coordinates"
+  "g30000 30000 --connected --sessions 100 --session-points 8 --pairs 300"
 )
 
 # time_run PATH NAME: prints "cpu peakMB status"
