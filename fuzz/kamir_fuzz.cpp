@@ -4,6 +4,9 @@
 // the coordinate file and a covariance-matrix file. They are written into
 // a private temporary folder as k.agl, k.koo and c.cov (a GPS session that
 // names c.cov reads the third part), and the run writes its report there.
+// An input of odd length is solved on the sparse path, one of even length
+// as the engine chooses (dense for networks this small), so that both
+// solvers meet every kind of damaged file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kamir::Console con{keyboard, screen};
     kamir::RunOptions opt;
     opt.memory_limit = 256u << 20;  // far below libFuzzer's own limit
+    opt.solver = size % 2 == 1 ? kamir::SolverPath::sparse : kamir::SolverPath::automatic;
     kamir::run_computation(args.c_str(), con, opt);
     return 0;
 }
