@@ -39,24 +39,14 @@ private:
     std::vector<int> parent_;
 };
 
-const std::string& session_name(const Sessions& gps, int s, int j)
-{
-    return gps.GPSNAM[at(s - 1) + at(j - 1) * at(gps.ns)];
-}
-
-double session_height(const Sessions& gps, int s, int j)
-{
-    return gps.HGPS[at(s - 1) + at(j - 1) * at(gps.ns)];
-}
-
 // Calls f(s, k, n, ik, iref) for every height difference of every session.
 template <typename F>
 void for_each_difference(const NetworkGraph& g, const NameIndex& idx, F f)
 {
     for (int s = 1; s <= g.ISESS; ++s) {
         const int n = g.gps.IANZ[at(s)];
-        const int iref = idx.find(session_name(g.gps, s, n));
-        for (int k = 1; k < n; ++k) f(s, k, n, idx.find(session_name(g.gps, s, k)), iref);
+        const int iref = idx.find(g.gps.name(s, n));
+        for (int k = 1; k < n; ++k) f(s, k, n, idx.find(g.gps.name(s, k)), iref);
     }
 }
 
@@ -176,7 +166,7 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
     Gram G{};  // of the rows themselves: the scale of each column
     for_each_difference(g, idx, [&](int s, int k, int n, int ik, int iref) {
         if (ik == 0 || iref == 0) return;
-        const double dh = session_height(g.gps, s, k) - session_height(g.gps, s, n);
+        const double dh = g.gps.height(s, k) - g.gps.height(s, n);
         GroupEdge e{groups.find(ik), groups.find(iref), {}};
         e.a = integration_terms(IANSATZ, g.pts.RE[at(ik)], g.pts.HO[at(ik)], g.pts.RE[at(iref)], g.pts.HO[at(iref)], dh);
         add_outer(G, e.a, npar);

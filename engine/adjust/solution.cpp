@@ -267,16 +267,4 @@ double DenseSolution::quad(const std::vector<double>& x, int n) const
 
 double DenseSolution::x(int i) const { return x_.at(static_cast<std::size_t>(i)); }
 
-double DenseSolution::Qpar(int a, int b) const
-{
-    if (a < 1 || b < 1 || a > Qpar_.rows() || b > Qpar_.cols())
-        throw std::out_of_range("Solution::Qpar: Index ausserhalb");
-    return Qpar_(a, b);
-}
-
-double DenseSolution::quad_par(const std::vector<double>& g, int n) const
-{
-    return XTAX(n, read_view(Qpar_), g);
-}
-
 }  // namespace kamir

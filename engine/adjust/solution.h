@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -55,7 +56,7 @@ public:
     // Qxx: the inverse of the normal matrix (its leading u x u block); x:
     // the unknowns, from index 1; Qpar: the inverted parameter block.
     DenseSolution(Matrix Qxx, RVec x, Matrix Qpar)
-        : Qxx_(std::move(Qxx)), x_(std::move(x)), Qpar_(std::move(Qpar))
+        : Qxx_(std::move(Qxx)), x_(std::move(x)), par_(std::move(Qpar))
     {
     }
 
@@ -65,13 +66,13 @@ public:
     double quad(const std::vector<double>& x, int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override;
-    double Qpar(int a, int b) const override;
-    double quad_par(const std::vector<double>& g, int n) const override;
+    double Qpar(int a, int b) const override { return par_.Q(a, b); }
+    double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
 
 private:
     Matrix Qxx_;
     RVec x_;
-    Matrix Qpar_;
+    ParameterBlock par_;
 };
 
 }  // namespace kamir

@@ -7,7 +7,7 @@
 namespace kamir {
 
 SparseCofactors::SparseCofactors(std::unique_ptr<SparseSolution> solved, Matrix Qpar)
-    : s_(std::move(solved)), Qpar_(std::move(Qpar))
+    : s_(std::move(solved)), par_(std::move(Qpar))
 {
     if (!s_ || !s_->positive_definite()) throw std::logic_error("SparseCofactors: keine Loesung");
 }
@@ -37,18 +37,6 @@ void SparseCofactors::times(const std::vector<double>& x, std::vector<double>& y
         for (int j = 1; j <= n; ++j) s += r[static_cast<std::size_t>(j)] * x[static_cast<std::size_t>(j)];
         y[static_cast<std::size_t>(i)] = s;
     }
-}
-
-double SparseCofactors::Qpar(int a, int b) const
-{
-    if (a < 1 || b < 1 || a > Qpar_.rows() || b > Qpar_.cols())
-        throw std::out_of_range("Solution::Qpar: Index ausserhalb");
-    return Qpar_(a, b);
-}
-
-double SparseCofactors::quad_par(const std::vector<double>& g, int n) const
-{
-    return XTAX(n, const_cast<Matrix&>(Qpar_).view(), g);
 }
 
 }  // namespace kamir

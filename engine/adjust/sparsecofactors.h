@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/sparsesolution.h"
 
@@ -27,8 +28,8 @@ public:
     double quad(const std::vector<double>& x, int n) const override { return s_->quad(x, n); }
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override { return s_->x(i); }
-    double Qpar(int a, int b) const override;
-    double quad_par(const std::vector<double>& g, int n) const override;
+    double Qpar(int a, int b) const override { return par_.Q(a, b); }
+    double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
     // Columns from solves with the factor (symmetric to rounding).
     void height_columns(int n, int block, const ColumnBlockSink& sink) const override
     {
@@ -39,7 +40,7 @@ public:
 
 private:
     std::unique_ptr<SparseSolution> s_;
-    Matrix Qpar_;
+    ParameterBlock par_;
     mutable Matrix block_;  // the leading block, formed on first request
 };
 

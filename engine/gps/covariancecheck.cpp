@@ -38,7 +38,7 @@ void check_covariance(Channels& ch, const SessionBlock& b, const Sessions& gps, 
     const auto origin = [&](int j) {
         const int K = at(j) <= records.size() ? records[at(j - 1)] : j;
         const long line = at(K) <= b.cov_lines.size() ? b.cov_lines[at(K - 1)] : 0;
-        const std::string& name = gps.GPSNAM[at(b.s - 1) + at(j - 1) * at(gps.ns)];
+        const std::string& name = gps.name(b.s, j);
         return std::pair<std::string, long>{name, line};
     };
     for (int j = 1; j <= ndh; ++j) {

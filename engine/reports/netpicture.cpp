@@ -24,12 +24,6 @@ std::string trimmed(const std::string& s)
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// Name of point j of session s (the last retained point is the reference).
-const std::string& session_name(const Sessions& gps, int s, int j)
-{
-    return gps.GPSNAM[static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(gps.ns)];
-}
-
 // Writes the whole text; false when the file cannot be created or written.
 bool write_file(const std::string& path, const std::string& text)
 {
@@ -129,10 +123,11 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
         const int n = gps.IANZ[static_cast<std::size_t>(s)];
         if (n < 2) continue;
-        PictureSession ps{s, picture_index(session_name(gps, s, n)), {}};
+        // The last retained point of a session is its reference.
+        PictureSession ps{s, picture_index(gps.name(s, n)), {}};
         if (ps.reference < 0) continue;
         for (int j = 1; j < n; ++j)
-            if (const int p = picture_index(session_name(gps, s, j)); p >= 0) ps.others.push_back(p);
+            if (const int p = picture_index(gps.name(s, j)); p >= 0) ps.others.push_back(p);
         pic.sessions.push_back(ps);
     }
     return pic;

@@ -24,8 +24,6 @@ using namespace io;
 
 namespace {
 
-const char* const kNoMemory = " PROGRAMMSTOP:ZUWENIG SPEICHER";
-
 std::string cannot_write(const std::string& path)
 {
     return "Die Ausgabe-Datei " + path + " kann nicht vollstaendig geschrieben werden";
@@ -150,9 +148,9 @@ RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& 
             out.message = cannot_write(e.path);
             con.say(" " + out.message);
         } catch (const std::bad_alloc&) {
-            con.say(kNoMemory);
+            con.say(std::string(" ") + kNoMemory);
             out.status = KAMIR_NO_MEMORY;
-            out.message = "PROGRAMMSTOP:ZUWENIG SPEICHER";
+            out.message = kNoMemory;
         } catch (const std::exception& e) {
             const std::string line = std::string(" INTERNER FEHLER: ") + e.what();
             con.say(line);

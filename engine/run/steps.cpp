@@ -72,8 +72,8 @@ std::unique_ptr<Solution> dense_after_all(Channels& ch, RunState& rs, WorkArrays
 
 void stop_out_of_memory(Console& con)
 {
-    con.say(" PROGRAMMSTOP:ZUWENIG SPEICHER");
-    throw RunStop(KAMIR_NO_MEMORY, "PROGRAMMSTOP:ZUWENIG SPEICHER");
+    con.say(std::string(" ") + kNoMemory);
+    throw RunStop(KAMIR_NO_MEMORY, kNoMemory);
 }
 
 void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)

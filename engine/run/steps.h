@@ -30,7 +30,10 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
 // heights, network characteristics, relative accuracy, export and picture.
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol);
 
-// Says " PROGRAMMSTOP:ZUWENIG SPEICHER" on the screen and stops the run.
+// The stop reason when the arrays do not fit; the screen shows it after a blank.
+constexpr const char* kNoMemory = "PROGRAMMSTOP:ZUWENIG SPEICHER";
+
+// Says kNoMemory on the screen and stops the run.
 [[noreturn]] void stop_out_of_memory(Console& con);
 
 }  // namespace kamir

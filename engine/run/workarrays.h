@@ -63,7 +63,9 @@ struct Sessions {
     IVec PLORD;
 
     std::string& name(int s, int j) { return GPSNAM[idx(s, j)]; }
+    const std::string& name(int s, int j) const { return GPSNAM[idx(s, j)]; }
     double& height(int s, int j) { return HGPS[idx(s, j)]; }
+    double height(int s, int j) const { return HGPS[idx(s, j)]; }
     double& weight(int s, int a, int b)
     {
         const auto i = static_cast<std::size_t>(s);
