@@ -1,5 +1,6 @@
 #include "io/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,8 @@ std::string right(int w, const std::string& s)
 
 // Digits of |v| rounded half away from zero to d decimals, as
 // "<integer digits>.<d digits>" (integer part "0" when below one).
-// The exact binary value is printed with d + 25 decimals (glibc prints
-// exact expansions); digit d + 1 then decides the rounding. A carry
+// The exact binary value is printed with d + 25 decimals (std::to_chars
+// prints the exact expansion); digit d + 1 then decides the rounding. A carry
 // through d + 25 nines cannot occur for a double at the magnitudes where
 // digit d + 1 matters, so the truncated digits are exact enough.
 std::string rounded_digits(double v, int d)
@@ -28,9 +29,10 @@ std::string rounded_digits(double v, int d)
     const int prec = d + extra;
     // |v| < 1e30 and d <= 40 keep the text well inside this buffer.
     char buf[128];
-    const int len = std::snprintf(buf, sizeof buf, "%.*f", prec, std::fabs(v));
-    if (len <= 0 || len >= static_cast<int>(sizeof buf)) return "*";
-    std::string s(buf, static_cast<std::size_t>(len));
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, prec);
+    if (ec != std::errc{}) return "*";
+    std::string s(buf, end);
     std::size_t dot = s.find('.');
     std::string intpart = s.substr(0, dot);
     std::string frac = s.substr(dot + 1, static_cast<std::size_t>(d));
