@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSplashScreen>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -30,6 +33,15 @@ void showStartPicture()
     splash.hide();
 }
 
+// Qt's own texts (file dialogs, message box buttons) in German, like the
+// program's; without the translation files they stay English.
+void loadGermanQtTexts(QApplication& application, QTranslator& translator)
+{
+    if (translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&translator);
+}
+
 } // namespace
 
 int runKamirWin(int argc, char* argv[])
@@ -37,11 +49,15 @@ int runKamirWin(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KamirWin"));
     QApplication::setWindowIcon(programIcon());
+    QTranslator qtTexts;
+    loadGermanQtTexts(application, qtTexts);
 
     showStartPicture();
 
     const QString programFolder = QApplication::applicationDirPath();
-    MainDialog dialog(Services::desktop(), {programFolder, settingsFilePath(programFolder)});
+    // "KamirWin CONTROL [REPORT [COORDS]]", as a file manager's open-with passes it.
+    MainDialog dialog(Services::desktop(),
+                      {programFolder, settingsFilePath(programFolder), QApplication::arguments().mid(1)});
     dialog.exec();
     return 0;
 }
