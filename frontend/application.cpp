@@ -33,16 +33,14 @@ void showStartPicture()
     splash.hide();
 }
 
-// Qt's own texts (file dialogs, message box buttons) in German, like the
-// program's; without the translation files they stay English.
-void loadGermanQtTexts(QApplication& application, QTranslator& translator)
-{
-    if (translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        application.installTranslator(&translator);
-}
-
 } // namespace
+
+bool loadGermanQtTexts(QTranslator& translator)
+{
+    return translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(&translator);
+}
 
 int runKamirWin(int argc, char* argv[])
 {
@@ -50,7 +48,7 @@ int runKamirWin(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KamirWin"));
     QApplication::setWindowIcon(programIcon());
     QTranslator qtTexts;
-    loadGermanQtTexts(application, qtTexts);
+    loadGermanQtTexts(qtTexts);
 
     showStartPicture();
 

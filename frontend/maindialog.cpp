@@ -158,7 +158,7 @@ void MainDialog::compute()
     ui_->endButton->setEnabled(false);
     ui_->statusLabel->hide();
     ui_->busyIndicator->show();
-    rememberRun(absoluteNames(files));
+    running_ = absoluteNames(files);
     runner_->start(files, places_.engineFolder);
 }
 
@@ -171,6 +171,9 @@ void MainDialog::computationFinished(const RunOutcome& outcome)
     ui_->statusLabel->setText(text.section(QLatin1Char('\n'), 0, 0));
     ui_->statusLabel->show();
 
+    // A run the engine saw is kept for the next start; a refused one is not.
+    if (outcome.verdict != RunVerdict::Refused)
+        rememberRun(running_);
     reportPath_.clear();
     picturePath_.clear();
     if (outcome.verdict == RunVerdict::Finished) {

@@ -71,6 +71,7 @@ private:
     std::vector<FileRow> rows_;
     QString editorPath_;
     std::vector<RunFiles> recent_;
+    RunFiles running_;  // the names of the computation under way
     ComputationRunner* runner_;
     ResultView* results_ = nullptr;
     QString reportPath_;   // the report of the last finished computation
