@@ -65,13 +65,22 @@ bool PictureView::load(const QString& path)
 
 void PictureView::zoomBy(double factor)
 {
+    whole_ = false;
     scale(factor, factor);
 }
 
 void PictureView::fitWhole()
 {
+    whole_ = true;
     if (item_ != nullptr)
         fitInView(item_, Qt::KeepAspectRatio);
+}
+
+void PictureView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (whole_)
+        fitWhole();
 }
 
 void PictureView::wheelEvent(QWheelEvent* event)

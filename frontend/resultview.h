@@ -26,9 +26,11 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QGraphicsSvgItem* item_ = nullptr;
+    bool whole_ = true;  // the whole picture fills the view until zoomed
 };
 
 class ResultView : public QDialog {

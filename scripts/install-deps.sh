@@ -21,7 +21,7 @@ packages=(
 # cannot compile the sources).
 for option in "$@"; do
   case $option in
-    --screenshot) packages+=(xvfb xauth imagemagick) ;;
+    --screenshot) packages+=(xvfb xauth imagemagick xdotool) ;;
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix) ;;
     --wine) packages+=(wine wine64) ;;
     --picture) packages+=(librsvg2-bin) ;;

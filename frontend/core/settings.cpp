@@ -1,11 +1,11 @@
 #include "settings.h"
 
+#include "fieldcheck.h"
 #include "profilefile.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -72,18 +72,18 @@ RunFiles startFields(const std::vector<std::string>& arguments, const std::vecto
 {
     if (arguments.empty() || arguments.front().empty())
         return recent.empty() ? RunFiles{} : recent.front();
-    std::error_code error;
-    const std::filesystem::path control = std::filesystem::absolute(arguments[0], error);
-    RunFiles fields{error ? arguments[0] : control.string(), {}, {}};
+    const RunFiles given = absoluteNames({arguments[0], arguments.size() > 2 ? arguments[2] : std::string(),
+                                          arguments.size() > 1 ? arguments[1] : std::string()});
+    RunFiles fields{given.control, {}, {}};
     const auto known = std::find_if(recent.cbegin(), recent.cend(),
                                     [&](const RunFiles& old) { return old.control == fields.control; });
     if (known != recent.cend())
         fields = *known;
     else
         fields.report = std::filesystem::path(fields.control).replace_extension(".aus").string();
-    if (arguments.size() > 1)
-        fields.report = arguments[1];
-    if (arguments.size() > 2)
-        fields.coordinates = arguments[2];
+    if (!given.report.empty())
+        fields.report = given.report;
+    if (!given.coordinates.empty())
+        fields.coordinates = given.coordinates;
     return fields;
 }

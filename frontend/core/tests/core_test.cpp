@@ -143,7 +143,10 @@ TEST(Settings, StartFieldsFromArgumentsOrRecentRuns)
     }
     EXPECT_TRUE(startFields({}, {}).control.empty());
     // A relative name means the file in the current folder.
-    EXPECT_EQ(startFields({"rel.agl"}, {}).control, (fs::current_path() / "rel.agl").string());
+    const RunFiles relative = startFields({"rel.agl", "r.aus", "k.koo"}, {});
+    EXPECT_EQ(relative.control, (fs::current_path() / "rel.agl").string());
+    EXPECT_EQ(relative.report, (fs::current_path() / "r.aus").string());
+    EXPECT_EQ(relative.coordinates, (fs::current_path() / "k.koo").string());
 }
 
 TEST(ReportText, CodePage437AndPages)
