@@ -210,6 +210,12 @@ void OptionsTest::recentRunsAndArgumentsFillTheFields()
     QCOMPARE(field(&restarted, "outputName"), report);
     auto* recent = restarted.findChild<QPushButton*>(QStringLiteral("recentButton"));
     QVERIFY(recent && recent->menu() && recent->menu()->actions().size() == 1);
+    // "Zuletzt" brings the three names back.
+    for (const char* name : {"inputName", "coordinateName", "outputName"})
+        setField(&restarted, name, QString());
+    recent->menu()->actions().constFirst()->trigger();
+    QCOMPARE(field(&restarted, "coordinateName"), coordinates);
+    QCOMPARE(field(&restarted, "outputName"), report);
 
     // "Berechnen" is the default button.
     QVERIFY(restarted.findChild<QPushButton*>(QStringLiteral("computeButton"))->isDefault());
