@@ -152,6 +152,9 @@ void MainDialog::compute()
         services_.messages->show(this, QString::fromStdString(*refusal));
         return;
     }
+    // The results of an earlier run must not pass for this one's.
+    if (results_ != nullptr)
+        results_->hide();
     ui_->reportButton->setEnabled(false);
     ui_->pictureButton->setEnabled(false);
     ui_->computeButton->setEnabled(false);

@@ -127,6 +127,7 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("bad.agl")), "Kopf\nProjekt\nDatum\n2\nabc\n");
         compute(dialog, dir.filePath(QStringLiteral("bad.agl")), dir.filePath(QStringLiteral("levelling.koo")), report);
         QVERIFY(!enabled(dialog, "pictureButton") && !enabled(dialog, "reportButton"));
+        QVERIFY(!dialog.resultView()->isVisible());
     }
 };
 
