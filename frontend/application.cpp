@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSplashScreen>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -32,16 +35,27 @@ void showStartPicture()
 
 } // namespace
 
+bool loadGermanQtTexts(QTranslator& translator)
+{
+    return translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(&translator);
+}
+
 int runKamirWin(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KamirWin"));
     QApplication::setWindowIcon(programIcon());
+    QTranslator qtTexts;
+    loadGermanQtTexts(qtTexts);
 
     showStartPicture();
 
     const QString programFolder = QApplication::applicationDirPath();
-    MainDialog dialog(Services::desktop(), {programFolder, settingsFilePath(programFolder)});
+    // "KamirWin CONTROL [REPORT [COORDS]]", as a file manager's open-with passes it.
+    MainDialog dialog(Services::desktop(),
+                      {programFolder, settingsFilePath(programFolder), QApplication::arguments().mid(1)});
     dialog.exec();
     return 0;
 }

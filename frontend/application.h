@@ -3,3 +3,10 @@
 #pragma once
 
 int runKamirWin(int argc, char* argv[]);
+
+class QTranslator;
+
+// Qt's own texts (file dialogs, message box buttons) in German, like the
+// program's; false when the translation files are missing, and then they
+// stay English.
+bool loadGermanQtTexts(QTranslator& translator);

@@ -2,21 +2,37 @@
 
 #include "aboutbox.h"
 #include "artwork.h"
-#include "computation.h"
 #include "dialogunits.h"
 #include "editorlauncher.h"
 #include "editorsetting.h"
-#include "netpicture.h"
+#include "fieldcheck.h"
 #include "optionsdialog.h"
+#include "resultview.h"
 #include "systemmenu.h"
 #include "ui_maindialog.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
 const QString aboutCommandText = QStringLiteral("Inf&o über KamirWin...");
 constexpr int aboutCommand = 16;
+
+std::string native(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+MessageIcon iconOf(RunVerdict verdict)
+{
+    return verdict == RunVerdict::Finished ? MessageIcon::Information
+           : verdict == RunVerdict::Failed ? MessageIcon::Error
+                                           : MessageIcon::Warning;
+}
 
 } // namespace
 
@@ -28,7 +44,11 @@ struct MainDialog::FileRow {
 };
 
 MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places, QWidget* parent)
-    : QDialog(parent), services_(services), places_(places), ui_(std::make_unique<Ui::MainDialog>())
+    : QDialog(parent),
+      services_(services),
+      places_(places),
+      ui_(std::make_unique<Ui::MainDialog>()),
+      runner_(new ComputationRunner(this))
 {
     ui_->setupUi(this);
     applyDialogUnits(this);
@@ -54,8 +74,9 @@ MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places,
     connect(ui_->optionsButton, &QPushButton::clicked, this, &MainDialog::openOptions);
     connect(ui_->computeButton, &QPushButton::clicked, this, &MainDialog::compute);
     connect(ui_->endButton, &QPushButton::clicked, this, &MainDialog::end);
-    connect(ui_->pictureButton, &QPushButton::clicked, this,
-            [this] { openNetworkPicture(services_, this, picturePath_); });
+    connect(ui_->reportButton, &QPushButton::clicked, this, [this] { showResults(false); });
+    connect(ui_->pictureButton, &QPushButton::clicked, this, [this] { showResults(true); });
+    connect(runner_, &ComputationRunner::finished, this, &MainDialog::computationFinished);
 
     // Where there is no system menu to extend, the About box is reached
     // through the dialog's context menu and F1.
@@ -66,6 +87,13 @@ MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places,
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     editorPath_ = loadEditorSetting(places_.settingsPath);
+    recent_ = loadSettings(native(places_.settingsPath)).recent;
+    std::vector<std::string> arguments;
+    for (const QString& argument : std::as_const(places_.arguments))
+        arguments.push_back(native(argument));
+    setNames(fieldNames(startFields(arguments, recent_)));
+    ui_->recentButton->setMenu(new QMenu(ui_->recentButton));
+    fillRecentMenu();
 }
 
 MainDialog::~MainDialog() = default;
@@ -94,6 +122,13 @@ FileNames MainDialog::names() const
     return {ui_->inputName->text(), ui_->coordinateName->text(), ui_->outputName->text()};
 }
 
+void MainDialog::setNames(const FileNames& names)
+{
+    ui_->inputName->setText(names.input);
+    ui_->coordinateName->setText(names.coordinates);
+    ui_->outputName->setText(names.output);
+}
+
 void MainDialog::browse(const FileRow& row)
 {
     const QString chosen = services_.files->choose(this, row.request);
@@ -109,12 +144,85 @@ void MainDialog::edit(const FileRow& row)
 
 void MainDialog::compute()
 {
+    if (runner_->busy())
+        return;
+    const RunFiles files = nativeNames(names());
+    // Refusals of the fields come at once, without a run.
+    if (const auto refusal = checkFields(files)) {
+        services_.messages->show(this, QString::fromStdString(*refusal));
+        return;
+    }
+    // The results of an earlier run must not pass for this one's.
+    if (results_ != nullptr)
+        results_->hide();
+    ui_->reportButton->setEnabled(false);
     ui_->pictureButton->setEnabled(false);
-    const QDateTime start = QDateTime::currentDateTime();
-    picturePath_ = networkPicturePath(ui_->outputName->text());
-    const QString result = runComputation(names(), places_.engineFolder);
-    ui_->pictureButton->setEnabled(computationFinished(result) && pictureOfThisRun(picturePath_, start));
-    services_.messages->show(this, result);
+    ui_->computeButton->setEnabled(false);
+    ui_->endButton->setEnabled(false);
+    ui_->statusLabel->hide();
+    ui_->busyIndicator->show();
+    running_ = absoluteNames(files);
+    runner_->start(files, places_.engineFolder);
+}
+
+void MainDialog::computationFinished(const RunOutcome& outcome)
+{
+    ui_->busyIndicator->hide();
+    ui_->computeButton->setEnabled(true);
+    ui_->endButton->setEnabled(true);
+    const QString text = QString::fromStdString(outcome.text);
+    ui_->statusLabel->setText(text.section(QLatin1Char('\n'), 0, 0));
+    ui_->statusLabel->show();
+
+    // A run the engine saw is kept for the next start; a refused one is not.
+    if (outcome.verdict != RunVerdict::Refused)
+        rememberRun(running_);
+    reportPath_.clear();
+    picturePath_.clear();
+    if (outcome.verdict == RunVerdict::Finished) {
+        reportPath_ = nativeText(outcome.written.front());
+        const auto picture = std::find_if(outcome.written.cbegin(), outcome.written.cend(),
+                                          [](const std::string& name) { return name.ends_with(".svg"); });
+        if (picture != outcome.written.cend())
+            picturePath_ = nativeText(*picture);
+        ui_->reportButton->setEnabled(true);
+        ui_->pictureButton->setEnabled(!picturePath_.isEmpty());
+        showResults(false);
+    }
+    services_.messages->show(this, text, iconOf(outcome.verdict));
+    emit computationEnded();
+}
+
+void MainDialog::showResults(bool pictureFirst)
+{
+    if (reportPath_.isEmpty())
+        return;
+    if (results_ == nullptr)
+        results_ = new ResultView(this);
+    results_->showResults(reportPath_, picturePath_, pictureFirst);
+}
+
+void MainDialog::rememberRun(const RunFiles& run)
+{
+    recent_ = withRecentRun(recent_, run);
+    fillRecentMenu();
+    // The list is kept at once, with the editor the file already holds.
+    Settings stored = loadSettings(native(places_.settingsPath));
+    stored.recent = recent_;
+    storeSettings(native(places_.settingsPath), stored);
+}
+
+void MainDialog::fillRecentMenu()
+{
+    QMenu* menu = ui_->recentButton->menu();
+    menu->clear();
+    for (const RunFiles& run : recent_) {
+        const FileNames shown = fieldNames(run);
+        QAction* action = menu->addAction(shown.input);
+        action->setToolTip(shown.output);
+        connect(action, &QAction::triggered, this, [this, shown] { setNames(shown); });
+    }
+    ui_->recentButton->setEnabled(!recent_.empty());
 }
 
 void MainDialog::openOptions()
@@ -130,9 +238,16 @@ void MainDialog::showAbout()
     about.exec();
 }
 
+void MainDialog::reject()
+{
+    // The engine cannot be interrupted: the dialog stays until it returns.
+    if (!runner_->busy())
+        QDialog::reject();
+}
+
 void MainDialog::end()
 {
-    if (!storeEditorSetting(places_.settingsPath, editorPath_))
+    if (!storeSettings(native(places_.settingsPath), {native(editorPath_), recent_}))
         services_.messages->show(this, settingsWriteErrorMessage(places_.settingsPath));
     accept();
 }

@@ -1,11 +1,14 @@
 // The main dialog: the three file names with their browse and edit
-// buttons, "Netzbild", "Optionen...", "Berechnen" and "Ende".
+// buttons, the recent runs, "Bericht", "Netzbild", "Optionen...",
+// "Berechnen" (the default button) and "Ende".
 #pragma once
 
-#include "argumenttext.h"
+#include "computationrunner.h"
 #include "services.h"
+#include "settings.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -13,11 +16,14 @@ namespace Ui {
 class MainDialog;
 }
 class QLineEdit;
+class ResultView;
 
-// Where the dialog finds the engine library and keeps its setting.
+// Where the dialog finds the engine library and keeps its settings, and
+// the file names it was started with ("CONTROL [REPORT [COORDS]]").
 struct MainDialogPlaces {
     QString engineFolder;
     QString settingsPath;
+    QStringList arguments = {};
 };
 
 class MainDialog : public QDialog {
@@ -28,6 +34,16 @@ public:
     ~MainDialog() override;
 
     QString editorPath() const { return editorPath_; }
+    bool computing() const { return runner_->busy(); }
+    // The results window, once a run or a button has opened it.
+    ResultView* resultView() const { return results_; }
+
+signals:
+    // A computation has ended and its message has been shown.
+    void computationEnded();
+
+public slots:
+    void reject() override;
 
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -37,9 +53,14 @@ private:
     struct FileRow;
 
     FileNames names() const;
+    void setNames(const FileNames& names);
     void browse(const FileRow& row);
     void edit(const FileRow& row);
     void compute();
+    void computationFinished(const RunOutcome& outcome);
+    void showResults(bool pictureFirst);
+    void rememberRun(const RunFiles& run);
+    void fillRecentMenu();
     void openOptions();
     void showAbout();
     void end();
@@ -49,6 +70,11 @@ private:
     std::unique_ptr<Ui::MainDialog> ui_;
     std::vector<FileRow> rows_;
     QString editorPath_;
-    QString picturePath_;  // the network picture of the last computation
+    std::vector<RunFiles> recent_;
+    RunFiles running_;  // the names of the computation under way
+    ComputationRunner* runner_;
+    ResultView* results_ = nullptr;
+    QString reportPath_;   // the report of the last finished computation
+    QString picturePath_;  // its network picture, when the run drew one
     bool systemMenuExtended_ = false;
 };

@@ -17,9 +17,12 @@ constexpr int shellNoAssociation = 31;
 
 class DesktopMessageBoxes final : public MessageBoxes {
 public:
-    void show(QWidget* parent, const QString& text) override
+    void show(QWidget* parent, const QString& text, MessageIcon icon) override
     {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("KamirWin"), text, QMessageBox::Ok, parent);
+        const QMessageBox::Icon boxIcon = icon == MessageIcon::Error         ? QMessageBox::Critical
+                                          : icon == MessageIcon::Information ? QMessageBox::Information
+                                                                             : QMessageBox::Warning;
+        QMessageBox box(boxIcon, QStringLiteral("KamirWin"), text, QMessageBox::Ok, parent);
         box.exec();
     }
 };

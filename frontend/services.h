@@ -7,12 +7,15 @@
 
 class QWidget;
 
-// A message box with an OK button and the exclamation icon, captioned with
-// the program name.
+enum class MessageIcon { Warning, Error, Information };
+
+// A message box with an OK button, captioned with the program name; the
+// exclamation icon unless another is asked for.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual void show(QWidget* parent, const QString& text) = 0;
+    virtual void show(QWidget* parent, const QString& text, MessageIcon icon) = 0;
+    void show(QWidget* parent, const QString& text) { show(parent, text, MessageIcon::Warning); }
 };
 
 // An open-file dialog. The filter has the form "description|pattern|...||".

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev          # engine tests
   libbenchmark-dev                   # benchmarks (bench/)
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests
+  qt6-translations-l10n              # Qt's own texts of its file dialogs in German
   fonts-dejavu-core                  # the font its offscreen tests draw with
 )
 # With --screenshot also what frontend/tools/screenshot.sh needs, with
@@ -20,7 +21,7 @@ packages=(
 # cannot compile the sources).
 for option in "$@"; do
   case $option in
-    --screenshot) packages+=(xvfb xauth imagemagick) ;;
+    --screenshot) packages+=(xvfb xauth imagemagick xdotool) ;;
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix) ;;
     --wine) packages+=(wine wine64) ;;
     --picture) packages+=(librsvg2-bin) ;;

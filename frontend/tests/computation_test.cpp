@@ -1,6 +1,7 @@
-// "Berechnen" through the real main dialog: every message of the run, the
-// deletion of the old report, the text handed to the engine, and runs of
-// the real engine library.
+// "Berechnen" through the real main dialog: every message of the run with
+// its icon, the inputs that are never touched, the text handed to the
+// engine, the run off the user-interface thread, and runs of the real
+// engine library.
 #include "maindialog.h"
 #include "testsupport.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,12 +31,16 @@ private slots:
     void cleanup();
     void messages_data();
     void messages();
-    void oldReportIsDeletedBeforeTheRun();
+    void oldReportNeverPassesForThisRun();
+    void inputsAreNeverTouched_data();
+    void inputsAreNeverTouched();
     void refusedNamesLeaveEverythingAlone();
+    void windowPaintsDuringTheRun();
     void engineGetsTheNamesAndTheInputFolderIsCurrent();
     void relativeNamesReferToTheCurrentFolder();
     void exampleNetworkThroughTheEngine();
-    void stoppedEngineRunIsAFailure();
+    void failedEngineRunSaysWhy_data();
+    void failedEngineRunSaysWhy();
 };
 
 QString ComputationTest::engineFolder(const QString& engine) const
@@ -43,6 +49,8 @@ QString ComputationTest::engineFolder(const QString& engine) const
         return QStringLiteral(KAMIR_ENGINE_DIR);
     if (engine == QLatin1String("fake"))
         return QStringLiteral(FAKE_ENGINE_DIR);
+    if (engine == QLatin1String("nosummary"))
+        return QStringLiteral(NO_SUMMARY_ENGINE_DIR);
     if (engine == QLatin1String("noentry"))
         return QStringLiteral(NO_ENTRY_ENGINE_DIR);
     return path(QStringLiteral("no-engine"));
@@ -51,12 +59,12 @@ QString ComputationTest::engineFolder(const QString& engine) const
 QString ComputationTest::compute(const QString& engine, const QString& input, const QString& coordinates,
                                  const QString& output)
 {
-    services_.messages.texts.clear();
+    services_.messages.clear();
     MainDialog dialog(services_.services(), {engineFolder(engine), path(QStringLiteral("KamirWin.ini"))});
     setField(&dialog, "inputName", input);
     setField(&dialog, "coordinateName", coordinates);
     setField(&dialog, "outputName", output);
-    clickButton(&dialog, "computeButton");
+    computeAndWait(&dialog);
     return services_.messages.texts.join(QLatin1Char('|'));
 }
 
@@ -68,7 +76,7 @@ void ComputationTest::init()
     QVERIFY(QFile::copy(QStringLiteral(KAMIR_EXAMPLES "/levelling-free.agl"), path(QStringLiteral("netz.agl"))));
     // A parameter card with letters where numbers belong.
     writeFile(path(QStringLiteral("bad.agl")), "Kopf\nProjekt\nDatum\n2\nabc\n");
-    for (const char* mode : {"FINISH", "STOP", "EMPTY", "SILENT"})
+    for (const char* mode : {"FINISH", "STOP", "EMPTY", "SILENT", "SLOW"})
         writeFile(path(QString::fromLatin1(mode).toLower() + QStringLiteral(".agl")), QByteArray(mode) + "\n");
     writeFile(path(QStringLiteral("olddir/keep")), "a folder in the report's place\n");
     QDir().mkpath(path(QStringLiteral("no-engine")));
@@ -87,43 +95,48 @@ void ComputationTest::messages_data()
     QTest::addColumn<QString>("coordinates");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<MessageIcon>("icon");
 
+    const auto warning = MessageIcon::Warning;
+    const auto error = MessageIcon::Error;
     const QString longName = QStringLiteral("$T/") + QString(800, QLatin1Char('x')) + QStringLiteral(".aus");
     QTest::newRow("input empty") << "real" << "" << "" << "$T/netz.aus"
-                                 << "Bitte geben Sie einen Eingabedatei vor!";
+                                 << "Bitte geben Sie eine Eingabedatei vor!" << warning;
     QTest::newRow("input missing") << "real" << "$T/fehlt.agl" << "" << "$T/netz.aus"
-                                   << "Die Eingabedatei existiert nicht!";
+                                   << "Die Eingabedatei existiert nicht!" << warning;
     QTest::newRow("output empty") << "real" << "$T/netz.agl" << "" << ""
-                                  << "Bitte geben Sie einen Ausgabedatei vor!";
-    QTest::newRow("report not deletable") << "fake" << "$T/finish.agl" << "" << "$T/olddir"
-                                          << "Fehler beim Löschen der Ausgabedatei!";
+                                  << "Bitte geben Sie eine Ausgabedatei vor!" << warning;
     QTest::newRow("comma in a name")
         << "fake" << "$T/finish.agl" << "" << "$T/netz,alt.aus"
-        << "Ein Dateiname enthält ein Komma! Bitte wählen Sie Dateien, deren Namen kein Komma enthalten.";
+        << "Ein Dateiname enthält ein Komma! Bitte wählen Sie Dateien, deren Namen kein Komma enthalten." << warning;
     QTest::newRow("names too long")
         << "fake" << "$T/finish.agl" << "" << longName
-        << "Die Dateinamen sind zusammen zu lang! Mit den Trennzeichen dürfen sie höchstens 805 Zeichen lang sein.";
+        << "Die Dateinamen sind zusammen zu lang! Mit den Trennzeichen dürfen sie höchstens 805 Zeichen lang sein."
+        << warning;
     QTest::newRow("one name too long")
         << "fake" << "$T/finish.agl" << "" << QStringLiteral("$T/") + QString(260, QLatin1Char('y')) + ".aus"
-        << "Ein Dateiname ist zu lang! Jeder Name darf höchstens 256 Zeichen lang sein.";
+        << "Ein Dateiname ist zu lang! Jeder Name darf höchstens 256 Zeichen lang sein." << warning;
+    // The load error names the library it tried.
     QTest::newRow("no engine library") << "none" << "$T/finish.agl" << "" << "$T/netz.aus"
-                                       << "Fehler! Datei kamir.dll kann nicht geladen werden!";
+                                       << "Fehler! Datei $T/no-engine/libkamir.so kann nicht geladen werden!" << warning;
     QTest::newRow("no entry point") << "noentry" << "$T/finish.agl" << "" << "$T/netz.aus"
-                                    << "Fehler beim Zugriff auf die Datei kamir.dll!";
+                                    << "Fehler beim Zugriff auf die Datei " NO_ENTRY_ENGINE_DIR "/libkamir.so!" << warning;
     QTest::newRow("no report written") << "fake" << "$T/silent.agl" << "" << "$T/netz.aus"
-                                       << "Fehler beim Zugriff auf die Ausgabedatei.";
+                                       << "Fehler beim Zugriff auf die Ausgabedatei." << error;
+    QTest::newRow("a folder in the report's place") << "fake" << "$T/finish.agl" << "" << "$T/olddir"
+                                                    << "Fehler beim Zugriff auf die Ausgabedatei." << error;
     QTest::newRow("empty report") << "fake" << "$T/empty.agl" << "" << "$T/netz.aus"
-                                  << "Bei der Berechnung ist ein Fehler aufgetreten.";
-    QTest::newRow("stopped run with a report") << "fake" << "$T/stop.agl" << "" << "$T/netz.aus"
-                                               << "Bei der Berechnung ist ein Fehler aufgetreten.";
-    QTest::newRow("finished run") << "fake" << "$T/finish.agl" << "" << "$T/netz.aus"
-                                  << "Berechnungen abgeschlossen.";
-    QTest::newRow("engine: unreadable control file") << "real" << "$T/bad.agl" << "" << "$T/bad.aus"
-                                                     << "Bei der Berechnung ist ein Fehler aufgetreten.";
-    QTest::newRow("engine: report folder missing") << "real" << "$T/netz.agl" << "" << "$T/fehlt/netz.aus"
-                                                   << "Fehler beim Zugriff auf die Ausgabedatei.";
-    QTest::newRow("engine: example network") << "real" << "$T/netz.agl" << "" << "$T/netz.aus"
-                                             << "Berechnungen abgeschlossen.";
+                                  << "Bei der Berechnung ist ein Fehler aufgetreten." << error;
+    QTest::newRow("stopped run with a report")
+        << "fake" << "$T/stop.agl" << "" << "$T/netz.aus"
+        << "Bei der Berechnung ist ein Fehler aufgetreten.\n\nAbbruch in $T/stop.agl, Zeile 1: STOP verlangt" << error;
+    QTest::newRow("finished run with the engine's summary")
+        << "fake" << "$T/finish.agl" << "" << "$T/netz.aus"
+        << "Berechnungen abgeschlossen.\n\nGlobaltest angenommen (Irrtumswahrscheinlichkeit 5 %)\nsigma0 = 1.02"
+        << MessageIcon::Information;
+    QTest::newRow("finished run, files written") << "nosummary" << "$T/finish.agl" << "" << "$T/netz.aus"
+                                                 << "Berechnungen abgeschlossen.\n\nGeschriebene Dateien:\n$T/netz.aus"
+                                                 << MessageIcon::Information;
 }
 
 void ComputationTest::messages()
@@ -133,24 +146,55 @@ void ComputationTest::messages()
     QFETCH(QString, coordinates);
     QFETCH(QString, output);
     QFETCH(QString, message);
-    QCOMPARE(compute(engine, expand(input), expand(coordinates), expand(output)), message);
+    QFETCH(MessageIcon, icon);
+    QCOMPARE(compute(engine, expand(input), expand(coordinates), expand(output)), expand(message));
+    QCOMPARE(services_.messages.icons, QList<MessageIcon>{icon});
 }
 
-void ComputationTest::oldReportIsDeletedBeforeTheRun()
+void ComputationTest::oldReportNeverPassesForThisRun()
 {
     const QString report = path(QStringLiteral("netz.aus"));
 
-    // Without an engine nothing runs, but the old report is gone already.
+    // Without an engine nothing runs, and nothing is deleted either.
     writeFile(report, "ALTER BERICHT\n");
-    QCOMPARE(compute(QStringLiteral("none"), path(QStringLiteral("finish.agl")), {}, report),
-             QStringLiteral("Fehler! Datei kamir.dll kann nicht geladen werden!"));
-    QVERIFY(!QFileInfo::exists(report));
+    QVERIFY(compute(QStringLiteral("none"), path(QStringLiteral("finish.agl")), {}, report).startsWith("Fehler! Datei "));
+    QCOMPARE(readFile(report), QByteArray("ALTER BERICHT\n"));
 
     // A run that writes no report cannot pass the old one off as its result.
-    writeFile(report, "ALTER BERICHT\n");
     QCOMPARE(compute(QStringLiteral("fake"), path(QStringLiteral("silent.agl")), {}, report),
              QStringLiteral("Fehler beim Zugriff auf die Ausgabedatei."));
-    QVERIFY(!QFileInfo::exists(report));
+}
+
+void ComputationTest::inputsAreNeverTouched_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("report named like the control file") << "netz.agl" << "netz.agl";
+    QTest::newRow("report named like the coordinate file") << "netz.koo" << "netz.koo";
+    QTest::newRow("results file on the coordinate file") << "netz" << "netz.HTB";
+    QTest::newRow("a link to the control file") << "link.aus" << "netz.agl";
+}
+
+void ComputationTest::inputsAreNeverTouched()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, input);
+    const bool coordinatesOnResults = input == QLatin1String("netz.HTB");
+    const QString coordinates = path(coordinatesOnResults ? input : QStringLiteral("netz.koo"));
+    writeFile(coordinates, "HP1001 1000.0 2000.0\n");
+    QVERIFY(QFile::link(path(QStringLiteral("netz.agl")), path(QStringLiteral("link.aus"))));
+    const QByteArray before = readFile(path(input));
+    QVERIFY(!before.isEmpty());
+
+    // The real engine, and the stand-in that would write whatever it is given.
+    for (const char* engine : {"real", "fake"}) {
+        const QString message = compute(QString::fromLatin1(engine), path(QStringLiteral("netz.agl")), coordinates,
+                                        path(report));
+        QVERIFY2(message.contains(path(input)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral(" überschreiben!")), qPrintable(message));
+        QCOMPARE(services_.messages.icons, QList<MessageIcon>{MessageIcon::Warning});
+        QCOMPARE(readFile(path(input)), before);
+    }
 }
 
 void ComputationTest::refusedNamesLeaveEverythingAlone()
@@ -164,13 +208,42 @@ void ComputationTest::refusedNamesLeaveEverythingAlone()
     QVERIFY(!QFileInfo::exists(report + QStringLiteral(".call")));
 }
 
+void ComputationTest::windowPaintsDuringTheRun()
+{
+    services_.messages.clear();
+    MainDialog dialog(services_.services(), {engineFolder(QStringLiteral("fake")), path(QStringLiteral("KamirWin.ini"))});
+    dialog.show();
+    setField(&dialog, "inputName", path(QStringLiteral("slow.agl")));
+    setField(&dialog, "outputName", path(QStringLiteral("slow.aus")));
+    auto* busy = dialog.findChild<QWidget*>(QStringLiteral("busyIndicator"));
+    QVERIFY(busy && !busy->isVisible());
+    clickButton(&dialog, "computeButton");
+
+    // The stand-in takes half a second; meanwhile events are handled, the
+    // busy indicator shows and a second run cannot start.
+    QVERIFY(dialog.computing());
+    QVERIFY(busy->isVisible());
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QTest::qWait(200);
+    QVERIFY(dialog.computing());
+    QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("computeButton"))->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.computing(), 10000);
+    QVERIFY(!busy->isVisible());
+    QCOMPARE(services_.messages.icons, QList<MessageIcon>{MessageIcon::Information});
+    QCOMPARE(readFile(path(QStringLiteral("slow.aus"))), QByteArray("REPORT\n"));
+}
+
 void ComputationTest::engineGetsTheNamesAndTheInputFolderIsCurrent()
 {
     const QString input = path(QStringLiteral("daten/finish.agl"));
     writeFile(input, "FINISH\n");
     const QString report = path(QStringLiteral("bericht.aus"));
 
-    QCOMPARE(compute(QStringLiteral("fake"), input, {}, report), QStringLiteral("Berechnungen abgeschlossen."));
+    QVERIFY(compute(QStringLiteral("fake"), input, {}, report).startsWith(QStringLiteral("Berechnungen abgeschlossen.")));
     // No coordinate file: the third field stays empty; the length is the
     // whole buffer.
     QCOMPARE(readFile(report + QStringLiteral(".call")), QString(input + "," + report + ",,\n806").toUtf8());
@@ -190,8 +263,8 @@ void ComputationTest::relativeNamesReferToTheCurrentFolder()
     writeFile(path(QStringLiteral("sub/netz.aus")), "ALTER BERICHT\n");
     QDir::setCurrent(temp_->path());
 
-    QCOMPARE(compute(QStringLiteral("fake"), QStringLiteral("sub/finish.agl"), {}, QStringLiteral("sub/netz.aus")),
-             QStringLiteral("Berechnungen abgeschlossen."));
+    QVERIFY(compute(QStringLiteral("fake"), QStringLiteral("sub/finish.agl"), {}, QStringLiteral("sub/netz.aus"))
+                .startsWith(QStringLiteral("Berechnungen abgeschlossen.")));
     const QString report = path(QStringLiteral("sub/netz.aus"));
     QCOMPARE(readFile(report), QByteArray("REPORT\n"));
     QCOMPARE(readFile(report + QStringLiteral(".call")),
@@ -201,8 +274,9 @@ void ComputationTest::relativeNamesReferToTheCurrentFolder()
 void ComputationTest::exampleNetworkThroughTheEngine()
 {
     const QString report = path(QStringLiteral("netz.aus"));
-    QCOMPARE(compute(QStringLiteral("real"), path(QStringLiteral("netz.agl")), {}, report),
-             QStringLiteral("Berechnungen abgeschlossen."));
+    const QString message = compute(QStringLiteral("real"), path(QStringLiteral("netz.agl")), {}, report);
+    QVERIFY2(message.startsWith(QStringLiteral("Berechnungen abgeschlossen.\n\n")), qPrintable(message));
+    QCOMPARE(services_.messages.icons, QList<MessageIcon>{MessageIcon::Information});
     // A free network: report, results file and the two export files.
     for (const char* suffix : {"", ".HTB", ".K1D", ".KOV"}) {
         const QFileInfo written(report + QString::fromLatin1(suffix));
@@ -211,19 +285,33 @@ void ComputationTest::exampleNetworkThroughTheEngine()
     QVERIFY(readFile(report).contains("HP1001"));
 }
 
-void ComputationTest::stoppedEngineRunIsAFailure()
+void ComputationTest::failedEngineRunSaysWhy_data()
 {
-    // An observation to an unknown point stops the run after the report has
-    // begun: the report is not empty, and yet the run failed.
-    QByteArray control = readFile(path(QStringLiteral("netz.agl")));
-    control.replace("   9 HP1004      HP1006", "   9 HP1004      HP9999");
-    QVERIFY(control.contains("HP9999"));
-    writeFile(path(QStringLiteral("stop.agl")), control);
-    const QString report = path(QStringLiteral("stop.aus"));
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("named");  // what the engine's reason must name
+    // An observation to an unknown point stops the run after the report
+    // has begun: the report is not empty, and yet the run failed.
+    QTest::newRow("unknown point") << "stop.agl" << "stop.aus" << "HP9999";
+    QTest::newRow("unreadable parameter card") << "bad.agl" << "bad.aus" << "bad.agl";
+    QTest::newRow("report folder missing") << "netz.agl" << "fehlt/netz.aus" << "fehlt/netz.aus";
+}
 
-    QCOMPARE(compute(QStringLiteral("real"), path(QStringLiteral("stop.agl")), {}, report),
-             QStringLiteral("Bei der Berechnung ist ein Fehler aufgetreten."));
-    QVERIFY(QFileInfo(report).size() > 0);
+void ComputationTest::failedEngineRunSaysWhy()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, report);
+    QFETCH(QString, named);
+    QByteArray stop = readFile(path(QStringLiteral("netz.agl")));
+    stop.replace("   9 HP1004      HP1006", "   9 HP1004      HP9999");
+    QVERIFY(stop.contains("HP9999"));
+    writeFile(path(QStringLiteral("stop.agl")), stop);
+
+    const QString message = compute(QStringLiteral("real"), path(control), {}, path(report));
+    const QString lead = QStringLiteral("Bei der Berechnung ist ein Fehler aufgetreten.\n\n");
+    QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QCOMPARE(services_.messages.icons, QList<MessageIcon>{MessageIcon::Error});
 }
 
 QTEST_MAIN(ComputationTest)

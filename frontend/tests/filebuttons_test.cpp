@@ -1,6 +1,7 @@
 // The file rows of the main dialog: the browse buttons fill the fields, the
 // edit buttons start the editor detached, with the file's name as one
 // argument.
+#include "application.h"
 #include "maindialog.h"
 #include "testsupport.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 class FileButtonsTest : public QObject {
     Q_OBJECT
@@ -28,6 +30,7 @@ private slots:
     void editButtonsPassTheNameWhole_data();
     void editButtonsPassTheNameWhole();
     void editorThatCannotStart();
+    void fileDialogsSpeakGerman();
 };
 
 QString FileButtonsTest::writeEditor()
@@ -140,6 +143,17 @@ void FileButtonsTest::editorThatCannotStart()
     setField(&dialog, "inputName", QStringLiteral("netz.agl"));
     clickButton(&dialog, "inputEdit");
     QCOMPARE(services_.messages.texts, QStringList{QStringLiteral("Fehler beim Starten des Editors!!")});
+}
+
+void FileButtonsTest::fileDialogsSpeakGerman()
+{
+    // Qt's own buttons and the file dialog's labels, as Debian's German
+    // translation of Qt words them.
+    QTranslator translator;
+    QVERIFY(loadGermanQtTexts(translator));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "All Files (*)"), QStringLiteral("Alle Dateien (*)"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(FileButtonsTest)

@@ -4,10 +4,10 @@
 #include "editorsetting.h"
 #include "maindialog.h"
 #include "optionsdialog.h"
-#include "profilefile.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -34,7 +34,7 @@ private slots:
     void escapeDoesNotStore();
     void unwritableSettingsFile();
     void emptyOrMissingSettingGivesTheDefault();
-    void profileFileKeepsOtherEntries();
+    void recentRunsAndArgumentsFillTheFields();
     void desktopEntryProgram_data();
     void desktopEntryProgram();
 };
@@ -187,16 +187,58 @@ void OptionsTest::emptyOrMissingSettingGivesTheDefault()
     QCOMPARE(loadEditorSetting(settingsPath()), fallback);
 }
 
-void OptionsTest::profileFileKeepsOtherEntries()
+void OptionsTest::recentRunsAndArgumentsFillTheFields()
 {
-    writeFile(settingsPath(), "[A]\nEditor=a\n\n[SETTINGS]\nFarbe=rot\n\n[B]\nx=1\n");
-    const ProfileFile profile(settingsPath(), QStringLiteral("SETTINGS"));
-    QVERIFY(profile.write(QStringLiteral("Editor"), QStringLiteral("/bin/ed")));
-    QCOMPARE(readFile(settingsPath()), QByteArray("[A]\nEditor=a\n\n[SETTINGS]\nFarbe=rot\nEditor=/bin/ed\n\n[B]\nx=1\n"));
-    QVERIFY(profile.write(QStringLiteral("EDITOR"), QStringLiteral("/bin/vi")));
-    QCOMPARE(profile.read(QStringLiteral("editor"), QString()), QStringLiteral("/bin/vi"));
-    QCOMPARE(ProfileFile(settingsPath(), QStringLiteral("A")).read(QStringLiteral("Editor"), QString()),
-             QStringLiteral("a"));
+    // Fields as a run leaves them come back after a restart.
+    const QString control = temp_.filePath(QStringLiteral("netz.agl"));
+    writeFile(control, "FINISH\n");
+    const QString report = temp_.filePath(QStringLiteral("netz.aus"));
+    const QString coordinates = temp_.filePath(QStringLiteral("netz.koo"));
+    {
+        MainDialog dialog(services_.services(), {QStringLiteral(FAKE_ENGINE_DIR), settingsPath()});
+        QCOMPARE(field(&dialog, "inputName"), QString());
+        setField(&dialog, "inputName", control);
+        setField(&dialog, "coordinateName", coordinates);
+        setField(&dialog, "outputName", report);
+        computeAndWait(&dialog);
+        setField(&dialog, "outputName", QStringLiteral("/anders.aus"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);  // the run is kept all the same
+    }
+    MainDialog restarted(services_.services(), {QStringLiteral(FAKE_ENGINE_DIR), settingsPath()});
+    QCOMPARE(field(&restarted, "inputName"), control);
+    QCOMPARE(field(&restarted, "coordinateName"), coordinates);
+    QCOMPARE(field(&restarted, "outputName"), report);
+    auto* recent = restarted.findChild<QPushButton*>(QStringLiteral("recentButton"));
+    QVERIFY(recent && recent->menu() && recent->menu()->actions().size() == 1);
+    // "Zuletzt" brings the three names back.
+    for (const char* name : {"inputName", "coordinateName", "outputName"})
+        setField(&restarted, name, QString());
+    recent->menu()->actions().constFirst()->trigger();
+    QCOMPARE(field(&restarted, "coordinateName"), coordinates);
+    QCOMPARE(field(&restarted, "outputName"), report);
+
+    // "Berechnen" is the default button.
+    QVERIFY(restarted.findChild<QPushButton*>(QStringLiteral("computeButton"))->isDefault());
+
+    // "KamirWin CONTROL [REPORT [COORDS]]" fills the fields.
+    struct Case {
+        QStringList arguments;
+        FileNames fields;
+    };
+    const QString other = temp_.filePath(QStringLiteral("andere.agl"));
+    const Case cases[] = {
+        {{control}, {control, coordinates, report}},
+        {{control, QStringLiteral("/x/neu.aus")}, {control, coordinates, QStringLiteral("/x/neu.aus")}},
+        {{other}, {other, {}, temp_.filePath(QStringLiteral("andere.aus"))}},
+        {{other, QStringLiteral("/x/b.aus"), QStringLiteral("/x/c.koo")},
+         {other, QStringLiteral("/x/c.koo"), QStringLiteral("/x/b.aus")}},
+    };
+    for (const Case& c : cases) {
+        MainDialog started(services_.services(), {QStringLiteral(FAKE_ENGINE_DIR), settingsPath(), c.arguments});
+        QCOMPARE(field(&started, "inputName"), c.fields.input);
+        QCOMPARE(field(&started, "coordinateName"), c.fields.coordinates);
+        QCOMPARE(field(&started, "outputName"), c.fields.output);
+    }
 }
 
 void OptionsTest::desktopEntryProgram_data()

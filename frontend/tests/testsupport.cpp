@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "maindialog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,4 +39,10 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void computeAndWait(MainDialog* dialog)
+{
+    clickButton(dialog, "computeButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->computing(), 60000);
 }

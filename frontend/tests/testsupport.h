@@ -11,8 +11,18 @@
 
 class RecordingMessages final : public MessageBoxes {
 public:
-    void show(QWidget*, const QString& text) override { texts << text; }
+    void show(QWidget*, const QString& text, MessageIcon icon) override
+    {
+        texts << text;
+        icons << icon;
+    }
+    void clear()
+    {
+        texts.clear();
+        icons.clear();
+    }
     QStringList texts;
+    QList<MessageIcon> icons;
 };
 
 class ScriptedFileChooser final : public FileChooser {
@@ -50,6 +60,10 @@ void clickButton(QWidget* widget, const char* name);
 // Sets the text of the line edit of that object name inside the widget.
 void setField(QWidget* widget, const char* name, const QString& text);
 QString field(QWidget* widget, const char* name);
+
+// Clicks "Berechnen" and waits until the computation has ended.
+class MainDialog;
+void computeAndWait(MainDialog* dialog);
 
 // Writes a text file, creating its folder.
 void writeFile(const QString& path, const QByteArray& content);

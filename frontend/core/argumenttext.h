@@ -3,17 +3,11 @@
 // start of a buffer of 806 bytes (the engine reads at most 805 of them).
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "runfiles.h"
 
 #include <array>
 #include <optional>
-
-struct FileNames {
-    QString input;
-    QString coordinates;
-    QString output;
-};
+#include <string>
 
 inline constexpr int argumentBufferSize = 806;
 inline constexpr int maxNameLength = 256;
@@ -22,18 +16,19 @@ using ArgumentBuffer = std::array<char, argumentBufferSize>;
 
 struct ArgumentText {
     ArgumentBuffer buffer{};  // the bytes after the terminating zero are of no meaning
-    QByteArray text;          // the same text without the zero byte
+    std::string text;         // the same text without the zero byte
 };
 
-// The composed text, or the message that tells why the names cannot be
-// passed: a comma would split a name, the whole must fit the buffer with
-// its terminating zero, and each name must fit the engine's 256 characters.
+// The composed text, or the message (UTF-8) that tells why the names
+// cannot be passed: a comma would split a name, the whole must fit the
+// buffer with its terminating zero, and each name must fit the engine's
+// 256 characters.
 struct Composition {
     std::optional<ArgumentText> argument;
-    QString refusal;
+    std::string refusal;
 };
 
-Composition composeArgumentText(const FileNames& names);
+Composition composeArgumentText(const RunFiles& names);
 
 extern const char* const namesTooLongMessage;
 extern const char* const nameTooLongMessage;
