@@ -45,8 +45,8 @@ void join(std::vector<RecordedLine>& joined, RecordedLine&& part, Protocol& prot
 std::string summary(const ReducedLine& l)
 {
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%s -> %s: Hoehenunterschied %.5f m, Laenge %.5f km, %d Aufstellungen",
-                  l.from.c_str(), l.to.c_str(), l.dh, l.length_km, l.setups);
+    std::snprintf(buf, sizeof buf, "%s -> %s: Hoehenunterschied %.5f m, Laenge %.5f km, %d %s", l.from.c_str(),
+                  l.to.c_str(), l.dh, l.length_km, l.setups, l.setups == 1 ? "Aufstellung" : "Aufstellungen");
     return line_title(l.name) + " " + buf;
 }
 
