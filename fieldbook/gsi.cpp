@@ -121,6 +121,7 @@ void GsiReader::read_line(const TextLine& l)
         }
         words.push_back(*w);
     }
+    if (words.empty()) return;
     if (words.front().index == 41) {
         code_block(l.number, words);
     } else if (words.front().index == 11) {
@@ -151,7 +152,7 @@ void GsiReader::code_block(long line, const std::vector<Word>& words)
         builder_.resume(line, name);
     } else if (code == "3") {
         if (!third.empty()) {
-            if (!digits_only(third)) {
+            if (!digits_only(third) || third.size() > 6) {
                 protocol_.read_error(file_, line, "Anzahl der Aufstellungen in Wort 43 nicht lesbar: " + third);
                 return;
             }

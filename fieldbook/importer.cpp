@@ -98,8 +98,12 @@ ImportResult import_recordings(const std::vector<SourceText>& files, const Impor
 {
     ImportResult r;
     std::vector<RecordedLine> joined;
-    for (const SourceText& src : files)
-        for (RecordedLine& part : read_recording(src, r.protocol)) join(joined, std::move(part), r.protocol);
+    for (const SourceText& src : files) {
+        std::vector<RecordedLine> parts = read_recording(src, r.protocol);
+        if (parts.empty() && !r.protocol.has_read_errors())
+            r.protocol.read_error(src.name, 0, "keine Nivellementlinie (kein Linienanfang)");
+        for (RecordedLine& part : parts) join(joined, std::move(part), r.protocol);
+    }
     if (r.protocol.has_read_errors()) return r;
     for (const RecordedLine& line : joined) {
         ReducedLine l = reduce_line(line, opt.reduction, r.protocol);

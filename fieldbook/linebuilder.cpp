@@ -50,6 +50,10 @@ void LineBuilder::add(long line, Item item)
         protocol_.read_error(file_, line, "Messung ausserhalb einer Linie (kein Linienanfang davor)");
         return;
     }
+    if (const auto* r = std::get_if<Reading>(&item); r && r->point.empty()) {
+        protocol_.read_error(file_, line, "Ablesung ohne Punktnummer");
+        return;
+    }
     current_.items.push_back(std::move(item));
 }
 

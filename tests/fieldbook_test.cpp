@@ -317,3 +317,30 @@ TEST(FieldbookImport, ConsoleProgramExitCodesAndOutputs)
 
 }  // namespace
 }  // namespace kamir::test
+
+namespace kamir::test {
+namespace {
+
+// Every prefix of every recording (a file cut off anywhere, a lone "*"
+// line) is read without a crash: either records with a passed or failed
+// check, or a read error and nothing written.
+TEST(FieldbookImport, CutOffRecordingsNeverCrashAndWriteNothingWhenUnreadable)
+{
+    for (const std::string& full : {std::string(kGsiBF), std::string(kGsiBFFB), m5_bbff(), m5_abf(),
+                                    std::string(kGsiBF).insert(48, "*\n")}) {
+        for (std::size_t n = 0; n <= full.size(); ++n) {
+            const fieldbook::ImportResult r = fieldbook::import_recordings({{"cut.dat", full.substr(0, n)}}, {});
+            const int code = r.exit_code();
+            ASSERT_TRUE(code == 0 || code == 1 || code == 2) << n;
+            if (code == 2) {
+                ASSERT_TRUE(r.records.empty()) << n;
+            }
+            if (n < full.size() / 2) {
+                ASSERT_NE(code, 0) << full.substr(0, n);  // half a line is never a full pass
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kamir::test
