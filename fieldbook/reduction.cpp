@@ -43,6 +43,7 @@ private:
     void reading(const Reading& r);
     void finish_setup();
     void given(const GivenValue& g);
+    void intermediate_height(const GivenValue& g);
     void compare(const GivenValue& g, double ours, double rounding, const char* what);
     bool in_setup() const { return !setup_.backs.empty() || !setup_.fores.empty(); }
 
@@ -95,7 +96,7 @@ void Reducer::reading(const Reading& r)
         return;
     }
     if (r.sight == Sight::Intermediate) {
-        out_.intermediates.push_back({r.point, r.staff, r.line});
+        out_.intermediates.push_back({r.point, r.staff, r.unit, r.line});
         protocol_.note(file_, r.line,
                        label() + "Zwischenblick auf Punkt " + r.point + " (Ablesung " + metres(r.staff) +
                            " m) gehoert nicht zur Linie");
@@ -181,8 +182,28 @@ void Reducer::compare(const GivenValue& g, double ours, double rounding, const c
                          metres(ours) + " (Unterschied " + mm(g.value - ours) + ")");
 }
 
+// The height of an intermediate point: the instrument's horizon (height
+// of the point the set-up stands on plus its back readings) minus the
+// intermediate reading.
+void Reducer::intermediate_height(const GivenValue& g)
+{
+    const IntermediateSight& sight = out_.intermediates.back();
+    if (!has_start_height_ || static_cast<int>(setup_.backs.size()) != per_sight_) {
+        protocol_.note(file_, g.line, label() + "Hoehe des Zwischenblicks auf " + sight.point + " nicht geprueft");
+        return;
+    }
+    double rounding = staff_rounding_;
+    for (const Reading& r : setup_.backs) rounding += 0.5 * r.unit;
+    compare(g, start_height_ + dh_ + mean_staff(setup_.backs) - sight.staff, rounding + 0.5 * sight.unit,
+            "Hoehe des Zwischenblicks");
+}
+
 void Reducer::given(const GivenValue& g)
 {
+    if (g.kind == Given::Height && !out_.intermediates.empty() && out_.intermediates.back().line == g.line) {
+        intermediate_height(g);
+        return;
+    }
     if (g.kind == Given::Height && !has_start_height_ && out_.setups == 0) {
         has_start_height_ = true;  // the start height the operator entered
         start_height_ = g.value;

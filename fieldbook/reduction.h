@@ -21,6 +21,7 @@ struct ReductionOptions {
 struct IntermediateSight {
     std::string point;
     double staff = 0.0;
+    double unit = 1e-5;  // last recorded digit of the reading
     long line = 0;
 };
 

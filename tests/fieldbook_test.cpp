@@ -183,10 +183,11 @@ TEST(FieldbookImport, UnknownWordIndexIsListedAndSkipped)
 
 TEST(FieldbookImport, IntermediateSightsAndStruckReadingsStayOutOfTheLine)
 {
-    // An intermediate sight on 77 after set-up 1's back reading, and a fore
+    // An intermediate sight on 77 after set-up 1's back reading, with the
+    // instrument's height 100 + 1.38720 - 2.50000 = 98.88720, and a fore
     // reading 1.23999 struck (code 4) and read again: the line is unchanged.
     std::string text = replaced(kGsiBF, "110004+00000001 32...0+00024800 332.08+00123450\n",
-                                "110004+00000077 32...0+00012000 333.08+00250000\n"
+                                "110004+00000077 32...0+00012000 333.08+00250000 83...8+09888720\n"
                                 "110004+00000001 32...0+00024800 332.08+00123999\n"
                                 "410004+?......4\n"
                                 "110004+00000001 32...0+00024800 332.08+00123450\n");
@@ -198,6 +199,12 @@ TEST(FieldbookImport, IntermediateSightsAndStruckReadingsStayOutOfTheLine)
     EXPECT_EQ(r.lines[0].intermediates[0].point, "77");
     EXPECT_EQ(r.lines[0].intermediates[0].line, 4);
     EXPECT_NE(r.protocol.text().find("Zeile 5: Linie L01: gestrichene Ablesung auf Punkt 1"), std::string::npos);
+    // The intermediate point's height edited by 1 mm is a disagreement.
+    const ImportResult edited = import_one(replaced(text, "83...8+09888720", "83...8+09888820"));
+    EXPECT_EQ(edited.exit_code(), 1);
+    EXPECT_NE(edited.protocol.text().find("Zeile 4: PRUEFUNG NICHT BESTANDEN: Linie L01: Hoehe des Zwischenblicks des Geraets 98.88820"),
+              std::string::npos)
+        << edited.protocol.text();
 }
 
 TEST(FieldbookImport, InterruptedLineContinuedInAnotherFileIsOneLine)
