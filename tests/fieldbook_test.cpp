@@ -235,6 +235,20 @@ TEST(FieldbookImport, InterruptedLineContinuedInAnotherFileIsOneLine)
         << edited.protocol.text();
 }
 
+TEST(FieldbookImport, InterruptedM5LineIsOneLine)
+{
+    // m5_abf() interrupted after set-up 1 and continued in the same file.
+    const std::string after_setup1 = m5_line(4, "KD1", "51", {{"Rf", "1.00000", "m"}, {"HD", "30.00", "m"}, {"Z", "300.50000", "m"}});
+    const std::string text = replaced(m5_abf(), after_setup1,
+                                      after_setup1 + m5_line(40, "TO", "End-Line  5", {}) + m5_line(41, "TO", "Cont-Line  5", {}));
+    const ImportResult r = import_one(text);
+    EXPECT_EQ(r.exit_code(), 0) << r.protocol.text();
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(levelling_record_text(r.records[0]), "   1 5001        5002              -0.10000   0.11700");
+    // A continuation without a line of that name before it cannot be joined.
+    EXPECT_EQ(import_one(replaced(text, "Cont-Line  5", "Cont-Line  6")).exit_code(), 2);
+}
+
 TEST(FieldbookImport, ForwardAndBackRunsInTwoFiles)
 {
     const std::vector<SourceText> files = {{"hin.gsi", kGsiBF}, {"rueck.m5", m5_bf_back()}};
