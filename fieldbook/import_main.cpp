@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,7 +46,7 @@ void help()
         "\n"
         "Rueckgabewert: 0 alle Pruefungen bestanden, 1 eine Pruefung nicht\n"
         "bestanden, 2 eine Datei nicht lesbar (dann wird nichts geschrieben),\n"
-        "64 falscher Aufruf.");
+        "64 falscher Aufruf (auch: Protokolldatei zugleich Eingabe-Datei).");
 }
 
 bool number(const char* text, double& out)
@@ -112,6 +113,14 @@ int main(int argc, char** argv)
     if (const std::string why = parse(argc, argv, a); !why.empty()) {
         std::fprintf(stderr, "kamir-import: %s (kamir-import --help)\n", why.c_str());
         return kUsage;
+    }
+    for (const std::string& f : a.files) {
+        std::error_code ec;
+        if (!a.protocol_path.empty() && std::filesystem::equivalent(a.protocol_path, f, ec)) {
+            std::fprintf(stderr, "kamir-import: die Protokolldatei %s ist zugleich eine Eingabe-Datei\n",
+                         a.protocol_path.c_str());
+            return kUsage;
+        }
     }
     std::vector<SourceText> sources;
     for (const std::string& f : a.files) {

@@ -334,6 +334,9 @@ TEST(FieldbookImport, ConsoleProgramExitCodesAndOutputs)
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(read_file(out).find("--stationsdifferenz"), std::string::npos);
     EXPECT_EQ(run("--k"), 64);
+    // The protocol never overwrites a recording.
+    EXPECT_EQ(run("--protokoll " + good + " " + good), 64);
+    EXPECT_EQ(read_file(good), kGsiBF);
 }
 
 }  // namespace
