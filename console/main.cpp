@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kamir/kamir.h"
+#include "loops.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void help()
         "  kamir                              fragt nach den Dateinamen (Konsolenmodus)\n"
         "  kamir STEUERDATEI PROTOKOLL [KOORDINATENDATEI]\n"
         "                                     rechnet ohne jede Rueckfrage\n"
+        "  kamir --loops STEUERDATEI [--k MM] Schleifenwidersprueche der Nivellements\n"
         "  kamir --help                       diese Hilfe\n"
         "\n"
         "Gelesen werden die Steuerdatei (Punkte, Nivellements, GPS-Sessionen),\n"
@@ -49,6 +51,7 @@ int main(int argc, char** argv)
         help();
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--loops") == 0) return loop_check_main(argc, argv);
     if (argc == 1) {
         std::string text(806, ' ');
         KAMIR(text.c_str(), 806);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the engine kamir.dll and the console program kamir.exe for
-# 32-bit Windows (build-mingw-i686/bin, the form users install) and 64-bit
-# Windows (build-mingw-x86_64/bin, the form wine runs here), then checks
+# Cross-builds the engine kamir.dll, the console program kamir.exe and the
+# import program kamir-import.exe for 32-bit Windows (build-mingw-i686/bin,
+# the form users install) and 64-bit Windows (build-mingw-x86_64/bin, the
+# form wine runs here), then checks
 # each binary with objdump: the 32-bit DLL exports KAMIR@8, and all of them
 # import nothing beyond Windows' own DLLs and kamir.dll.
 # Installs Debian's mingw-w64 cross compilers when missing (needs root).
@@ -36,7 +37,7 @@ for arch in i686 x86_64; do
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DKAMIR_BUILD_TESTS=OFF -DKAMIR_BUILD_FRONTEND=OFF -DKAMIR_BUILD_BENCH=OFF
   cmake --build "$dir" -j"${JOBS:-$(nproc)}"
-  for f in "$dir/bin/kamir.dll" "$dir/bin/kamir.exe"; do
+  for f in "$dir/bin/kamir.dll" "$dir/bin/kamir.exe" "$dir/bin/kamir-import.exe"; do
     [ -f "$f" ] || { echo "build-windows: $f missing"; failed=1; continue; }
     check_imports "$f" "$arch"
   done

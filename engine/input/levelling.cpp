@@ -6,10 +6,10 @@
 
 #include "adjust/assembly.h"
 #include "adjust/unknowns.h"
+#include "input/levellingrecord.h"
 #include "input/names.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "io/records.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -88,21 +88,21 @@ void heading(Channels& ch, const ParameterCard& c)
 
 Observation read_observation(Channels& ch, const ParameterCard& c, const PointTable& pts)
 {
-    const FixedRecord rec = FixedRecord::read(ch.control, "Nivellement-Beobachtungen");
+    const LevellingRecord rec = read_levelling_record(ch.control);
     Observation o;
-    o.nr = rec.integer(1, 4, "NR.B");
-    o.from = rec.text(6, 11);
-    o.to = rec.text(18, 11);
-    o.dh = rec.real(29, 15, 5, "DELTA-H");
-    o.sigma = levelling_sigma(c, rec.real(44, 10, 5, "SIGMA/STRECKE"));
-    o.struck = rec.text(54, 5) != blanks(5);
-    const std::string where = record_place(ch.control.path(), rec.line_number());
+    o.nr = rec.nr;
+    o.from = rec.from;
+    o.to = rec.to;
+    o.dh = rec.dh;
+    o.sigma = levelling_sigma(c, rec.fifth);
+    o.struck = rec.struck;
+    const std::string where = record_place(ch.control.path(), rec.line);
     o.j = NAMSUC(o.from, pts.index, ch, where);
     o.i = NAMSUC(o.to, pts.index, ch, where);
     const double hi = pts.H0[static_cast<std::size_t>(o.i)], hj = pts.H0[static_cast<std::size_t>(o.j)];
     if (c.IFALL == 1) o.dh = hi - hj;
     o.w = o.dh - (hi - hj);
-    if (!o.struck && o.sigma <= kTiny) stop_zero_sigma(ch, o, rec.line_number());
+    if (!o.struck && o.sigma <= kTiny) stop_zero_sigma(ch, o, rec.line);
     return o;
 }
 
