@@ -1,5 +1,6 @@
 #include "reports/observationtests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/fields.h"
@@ -119,23 +120,23 @@ TestGlobals test_globals(const RunState& rs)
     return g;
 }
 
-double levelling_cofactor(const Solution& sol, int a, int b, int NHUNB)
+LineCofactor levelling_cofactor(const Solution& sol, int a, int b, int NHUNB)
 {
     const bool a_free = a <= NHUNB;
     const bool b_free = b <= NHUNB;
     const double qaa = a_free ? sol.Q(a, a) : 0.0;
     const double qbb = b_free ? sol.Q(b, b) : 0.0;
     const double qab = a_free && b_free ? sol.Q(a, b) : 0.0;
-    return qaa - 2.0 * qab + qbb;
+    return {qaa - 2.0 * qab + qbb, std::fabs(qaa) + 2.0 * std::fabs(qab) + std::fabs(qbb)};
 }
 
-ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q)
+ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q, double q_size)
 {
     ObservationTest t;
     t.VERB = v;
     t.r = p * (1.0 / p - q);
     t.GENAU = g.s0post / std::sqrt(p);
-    t.controlled = t.r > kNoRedundancy;
+    t.controlled = t.r > kNoRedundancy * std::max(1.0, p * q_size);
     if (!t.controlled) return t;
     if (g.planning)
         plan_levelling(g, p, t);
