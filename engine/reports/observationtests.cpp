@@ -14,6 +14,10 @@ namespace {
 // Redundancy numbers at or below these leave an observation without
 // control; the connection points mark their lines by their own limits.
 constexpr double kNoRedundancy = 1e-10;
+// r = 1 - p q of a levelling line rounds like p times the cofactors q is
+// formed from (a few hundred units of 1e-16 at most): where these are
+// large, that rounding, not 1e-10, is what zero means.
+constexpr double kCofactorRounding = 1e-13;
 constexpr double kPointMarkAdjustment = 1e-6;
 constexpr double kPointMarkPlanning = 1e-5;
 // Guards of the divisions by the a-posteriori standard deviation.
@@ -136,7 +140,7 @@ ObservationTest test_levelling(const TestGlobals& g, double v, double p, double 
     t.VERB = v;
     t.r = p * (1.0 / p - q);
     t.GENAU = g.s0post / std::sqrt(p);
-    t.controlled = t.r > kNoRedundancy * std::max(1.0, p * q_size);
+    t.controlled = t.r > std::max(kNoRedundancy, kCofactorRounding * p * q_size);
     if (!t.controlled) return t;
     if (g.planning)
         plan_levelling(g, p, t);

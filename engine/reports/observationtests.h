@@ -70,7 +70,7 @@ LineCofactor levelling_cofactor(const Solution& sol, int a, int b, int NHUNB);
 // Levelled height difference with residual v, weight p and cofactor q of
 // the adjusted observation (q_size as in LineCofactor). The line is not
 // controlled when r = 1 - p q is zero to within rounding: at most 1e-10,
-// or 1e-10 of p q_size where the cofactors are large.
+// or 1e-13 of p q_size where the cofactors are large.
 ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q, double q_size = 0.0);
 
 // Stochastic connection point with correction V (the residual of its given
