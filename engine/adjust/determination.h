@@ -26,9 +26,11 @@
 // cycle of its own). The check forms these cycle sums with a spanning
 // forest, again in linear time, folds them into a triangular factor by
 // Householder QR (never into their Gram matrix, which would square the
-// condition), ranks it by singular values relative to the largest, and
-// names, in the order of the approach, the columns that leave a direction
-// undetermined together with the earlier ones: more parameters than independent differences (approach 41 on
+// condition), ranks it by singular values with each column in units of
+// what rounding the input to 0.1 mm moves it by (a direction only the last
+// digit of the input tells apart is not determined), and names, in the
+// order of the approach, the columns that leave a direction undetermined
+// together with the earlier ones: more parameters than independent differences (approach 41 on
 // eight points), points on a line for a planar term, or GPS heights that
 // no levelling or connection point ties to the polynomial.
 #pragma once
