@@ -13,6 +13,7 @@
 #include "gps_fixture.h"
 #include "input_fixture.h"
 #include "reports_fixture.h"
+#include "run/stop.h"
 
 using namespace kamir;
 using namespace kamir::test;
@@ -274,5 +275,131 @@ TEST(Determination, CovarianceMatrixWithoutWeightsStopsTheSession)
         EXPECT_TRUE(has_line(out.report, "s1.cov, ZEILE " + std::to_string(c.file_line)));
         EXPECT_NE(out.message.find("Datei"), std::string::npos);
         EXPECT_NE(out.message.find("s1.cov, Zeile " + std::to_string(c.file_line)), std::string::npos) << out.message;
+    }
+}
+
+namespace {
+
+// A point of a hand-made network: given or approximate height, code, GPS
+// height and coordinates in metres.
+struct GivenPoint {
+    const char* name;
+    double h;
+    int code;
+    double hgps, east, north;
+};
+
+// One model-1 session of all points (the last is the reference), the
+// levelling lines between the named points (dh from the heights) and the
+// coordinate file.
+Outcome run_given(int ifall, int approach, const std::vector<GivenPoint>& pts,
+                  const std::vector<std::pair<std::string, std::string>>& lines = {})
+{
+    std::vector<std::string> points;
+    std::vector<std::pair<std::string, std::string>> gps;
+    std::string coords = "1\n", levelled;
+    auto height = [&](const std::string& name) {
+        for (const GivenPoint& p : pts)
+            if (name == p.name) return p.h;
+        return 0.0;
+    };
+    for (const GivenPoint& p : pts) {
+        points.push_back(std::string(p.name) + " " + io::fmt_f(15, 4, p.h) + " " + std::to_string(p.code));
+        gps.emplace_back(p.name, io::fmt_f(15, 4, p.hgps));
+        coords += io::fit(p.name, 11) + " " + io::fmt_f(15, 4, p.east) + " " + io::fmt_f(15, 4, p.north) + "\n";
+    }
+    int nr = 0;
+    for (const auto& [from, to] : lines)
+        levelled += line(std::to_string(++nr), from, to, io::fmt_f(15, 5, height(to) - height(from)));
+    std::string text = control(nr, points, levelled, "1 " + std::to_string(approach) + " 0 1.0", session(gps));
+    text.replace(text.find("\n2\n") + 1, 1, std::to_string(ifall));
+    return run(text, coords);
+}
+
+}  // namespace
+
+// Networks the check used to pass on rounding residue: it eliminated the
+// Gram matrix of the cycle sums, which squares the condition, against a
+// threshold of its own columns.
+TEST(Determination, RoundingResidueNeverPassesForAParameter)
+{
+    struct Case {
+        const char* what;
+        int ifall, approach;
+        std::vector<GivenPoint> pts;
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::string undetermined;
+    };
+    const std::vector<Case> cases = {
+        // Three given heights and one new point, no levelling: three GPS
+        // differences for one height and M, A, B. The two differences
+        // between given heights leave one combination of M, A and B
+        // undetermined whatever the geometry (points near a line here).
+        {"approach 11, three given heights and one new point", 2, 11,
+         {{"H1", 112.6729, 4, 162.6675, 3499569.8343, 5400372.7970},
+          {"H2", 148.2782, 4, 198.2788, 3499665.6970, 5400289.5965},
+          {"H3", 111.2687, 4, 161.2614, 3500099.2161, 5399913.9384},
+          {"N1", 147.9947, 0, 198.0279, 3500149.1754, 5399870.8202}},
+         {},
+         "M"},
+        // A free planning network whose heights lie on a plane (to their
+        // 0.1 mm): the GPS differences equal the plane's A and B terms, so
+        // M is A and B again up to the rounding of the input.
+        {"approach 31, free planning network, heights on a plane", 1, 31,
+         {{"P1", 99.8726, 0, 99.8726, 3500876.0, 5403825.0},
+          {"P2", 98.7348, 0, 98.7348, 3503462.0, 5400053.0},
+          {"P3", 99.4387, 0, 99.4387, 3500890.0, 5395345.0},
+          {"P4", 101.0927, 0, 101.0927, 3497427.0, 5402974.0},
+          {"P5", 100.1485, 0, 100.1485, 3499143.0, 5396730.0},
+          {"P6", 99.9239, 0, 99.9239, 3500488.0, 5402030.0},
+          {"P7", 99.2976, 0, 99.2976, 3501745.0, 5398747.0}},
+         {{"P1", "P2"}, {"P2", "P3"}, {"P3", "P4"}, {"P4", "P5"}, {"P5", "P6"}, {"P6", "P7"}, {"P7", "P1"},
+          {"P1", "P4"}, {"P3", "P6"}},
+         "M"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = run_given(c.ifall, c.approach, c.pts, c.lines);
+        EXPECT_EQ(out.status, KAMIR_UNDETERMINED) << out.message;
+        EXPECT_TRUE(has_line(out.report, "INTEGRATIONSANSATZ " + io::fmt_i(3, c.approach) + ": PARAMETER " +
+                                             c.undetermined + " NICHT BESTIMMBAR"));
+        EXPECT_FALSE(has_line(out.report, "REDUNDANZ NRED"));
+        ASSERT_GE(out.results.size(), 3u);
+        EXPECT_EQ(out.results.back(), c.undetermined);
+    }
+}
+
+// The structural checks leave no network with more unknowns than
+// observations; the guard behind them still keeps one from the reports.
+TEST(Determination, NegativeRedundancyNeverReachesTheReports)
+{
+    struct Case {
+        int heights, params, levelled, gps, f;
+    };
+    for (const Case c : {Case{4, 3, 1, 5, -1}, Case{4, 3, 2, 5, 0}}) {
+        SCOPED_TRACE(c.f);
+        InputRun in(card_text("2", "4 0 0.05 0.9"));
+        in.rs.net.cls.INETZ = 2;
+        in.rs.net.unk.heights = c.heights;
+        in.rs.net.unk.params = c.params;
+        in.rs.net.NNIV = c.levelled;
+        in.rs.st.NGPSDH = c.gps;  // f = 1 + 5 - (4 + 3) = -1, then 0
+        int status = KAMIR_FINISHED;
+        try {
+            check_redundancy(in.ch, in.rs);
+        } catch (const RunStop& s) {
+            status = s.status;
+        }
+        const std::vector<std::string> report = in.report(), results = in.results();
+        if (c.f >= 0) {
+            EXPECT_EQ(status, KAMIR_FINISHED);
+            EXPECT_FALSE(has_line(report, "MEHR UNBEKANNTE"));
+            continue;
+        }
+        EXPECT_EQ(status, KAMIR_UNDETERMINED);
+        EXPECT_TRUE(has_line(report, "REDUNDANZ    -1: MEHR UNBEKANNTE ALS BEOBACHTUNGEN, NICHT BESTIMMBAR"));
+        ASSERT_GE(results.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(results.end() - 3, results.end()),
+                  (std::vector<std::string>{"/ERR", ";negative Redundanz", "   -1"}));
     }
 }

@@ -7,12 +7,14 @@
 #include <fstream>
 #include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "adjust/solution.h"
 #include "input_fixture.h"
+#include "kamir/kamir.h"
 #include "reports/export.h"
 #include "run/stop.h"
 
@@ -326,4 +328,50 @@ TEST_F(RunWithPairsAndExport, RelativeAccuracyAndNetworkSections)
 }
 
 }  // namespace
+}  // namespace kamir
+
+namespace kamir {
+
+// Free networks with a single datum point, whose own cofactor is zero in
+// exact arithmetic: on both paths the .KOV holds no negative diagonal
+// and is exactly symmetric.
+TEST(Defexp, KovIsSymmetricWithoutNegativeDiagonalOnBothPaths)
+{
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> height(100.0, 150.0), noise(-0.01, 0.01);
+    for (int net = 0; net < 20; ++net) {
+        const int n = 4 + net % 5;
+        std::vector<double> h(static_cast<std::size_t>(n));
+        for (double& x : h) x = height(rng);
+        std::string text = test::card_text("2", std::to_string(n) + " 0 0.05 0.9", std::to_string(2 * n) + " 0 0 0 0 0 0");
+        for (int k = 0; k < n; ++k)
+            text += test::point_record("P" + std::to_string(k + 1), io::fmt_f(15, 4, h[static_cast<std::size_t>(k)]),
+                                       k == net % n ? "1" : "0");
+        for (int k = 0; k < 2 * n; ++k) {
+            const int a = k % n, b = (k < n ? k + 1 : k * 3 + 1) % n;
+            if (a == b) continue;
+            text += test::levelling_record(std::to_string(k + 1), "P" + std::to_string(a + 1), "P" + std::to_string(b + 1),
+                                           io::fmt_f(15, 5, h[static_cast<std::size_t>(b)] - h[static_cast<std::size_t>(a)] + noise(rng)),
+                                           "0.00100");
+        }
+        text = text.replace(text.find(std::to_string(2 * n) + " 0 0 0"), std::to_string(2 * n).size(),
+                            std::to_string(std::count(text.begin(), text.end(), '\n') - 7 - n));
+        for (const SolverPath path : {SolverPath::dense, SolverPath::sparse}) {
+            SCOPED_TRACE("network " + std::to_string(net) + (path == SolverPath::dense ? ", dense" : ", sparse"));
+            test::ScratchDir dir;
+            const std::string ctl = dir.write("netz.agl", text), rep = dir.path("netz.aus");
+            RunOptions opt;
+            opt.solver = path;
+            ASSERT_EQ(test::run_engine(test::argtext(ctl, rep), "", opt).outcome.status, KAMIR_FINISHED);
+            const Kov k = read_kov(rep + ".KOV");
+            ASSERT_EQ(k.q.size(), static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < k.q.size(); ++i) {
+                ASSERT_EQ(k.q[i].size(), static_cast<std::size_t>(n));
+                EXPECT_GE(k.q[i][i], 0.0) << i;
+                for (std::size_t j = 0; j < i; ++j) EXPECT_EQ(k.q[i][j], k.q[j][i]) << i << "," << j;
+            }
+        }
+    }
+}
+
 }  // namespace kamir

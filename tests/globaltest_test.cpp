@@ -2,17 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "adjust/globaltest.h"
+#include "adjust/residualsum.h"
 #include "adjust/solution.h"
 #include "adjust/testvalues.h"
 #include "adjust/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
 #include "reports/globalparams.h"
+#include "kamir/kamir.h"
 #include "support.h"
 
 using namespace kamir;
@@ -365,6 +368,7 @@ struct Triangle {
     Outputs out;
     RunState rs;
     PointTable pts;
+    Levelling niv;
     NormalEquations ne;
     RVec x;  // the unknowns the solution gives
     int a = 1, b = 2, c = 3;  // positions of A, B, C in the points table
@@ -389,9 +393,25 @@ struct Triangle {
         pts.H0[b] = 101.0;
         pts.H0[c] = 103.0;
 
-        // n = A'Pl over the unknowns; a fixed A has no row.
+        pts.NAMEH.assign(5, "");
+        pts.NAMEH[a] = io::fit("A", 11);  // names as read: 11 characters
+        pts.NAMEH[b] = io::fit("B", 11);
+        pts.NAMEH[c] = io::fit("C", 11);
+        pts.index = NameIndex(pts.NAMEH, 3);
+        pts.IPTYP.assign(5, 0);
+        pts.IPTYP[a] = free ? 1 : 4;
+
+        // The lines as read (dh = l + H0(to) - H0(from)) and n = A'Pl over
+        // the unknowns; a fixed A has no row.
         const int from[3] = {a, b, c}, to[3] = {b, c, a};
+        niv.VON.assign(4, "");
+        niv.NACH.assign(4, "");
+        niv.DH.assign(4, 0.0);
+        niv.PNIV.assign(4, p);
         for (int i = 0; i < 3; ++i) {
+            niv.VON[i + 1] = pts.NAMEH[from[i]];
+            niv.NACH[i + 1] = pts.NAMEH[to[i]];
+            niv.DH[i + 1] = l[i] + pts.H0[to[i]] - pts.H0[from[i]];
             if (free || from[i] != a) ne.NVEK[from[i]] -= p * l[i];
             if (free || to[i] != a) ne.NVEK[to[i]] += p * l[i];
             rs.st.LTPL += p * l[i] * l[i];
@@ -406,7 +426,13 @@ struct Triangle {
         }
     }
 
-    void run() { rs.st = GLOTST(out.ch, rs, pts, ne, DenseSolution(Matrix(), x, Matrix())); }
+    // vTPv from the residuals of the lines, unless a sum is given.
+    void run(std::optional<double> vtpv = {})
+    {
+        // x is exact: a zero Q makes the refinement step a no-op.
+        const DenseSolution sol(Matrix(15, 15), x, Matrix());
+        rs.st = GLOTST(out.ch, rs, pts, ne, sol, vtpv.value_or(weighted_residual_sum(rs, pts, niv, Sessions{}, sol)));
+    }
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };
@@ -454,7 +480,8 @@ TEST(GlobalTest, LevelledTriangleMatchesClosedForm)
         const double vtpv = Triangle::p * t.w() * t.w() / 3.0;  // 4.8e-5
         t.run();
         EXPECT_EQ(t.rs.st.NRED, 1);
-        EXPECT_NEAR(t.rs.st.OMEGA, vtpv, 1e-18);
+        // The lines are read as heights near 100 m: residuals round to 1e-14 m.
+        EXPECT_NEAR(t.rs.st.OMEGA, vtpv, 1e-16);
         EXPECT_NEAR(t.rs.st.SIGPOST, std::sqrt(vtpv), 1e-15);
 
         // The adjusted heights; a fixed point keeps its height.
@@ -489,8 +516,7 @@ TEST(GlobalTest, StatisticEqualToTheCriticalValueIsAccepted)
 
     for (const auto& [sum, verdict] : {std::pair{omega, " - ANGENOMMEN"}, std::pair{above, " -  VERWORFEN"}}) {
         Triangle t(true, true);
-        t.rs.st.LTPL = sum;
-        t.run();
+        t.run(sum);
         EXPECT_EQ(t.section().back(), "GLOBALTEST =       10.96" + std::string(verdict));
     }
 }
@@ -511,8 +537,7 @@ TEST(GlobalTest, NoRedundancyIsRejected)
     // Two of the three sides: f = 0, FKRITG stays 0 and TG = 1.
     Triangle t(true, true);
     t.rs.net.NNIV = 2;
-    t.rs.st.LTPL = 1e-6;
-    t.run();
+    t.run(1e-6);
     EXPECT_EQ(t.rs.st.NRED, 0);
     EXPECT_EQ(t.rs.st.SIGPOST, 0.005);
     EXPECT_EQ(t.block(), rendered(with(value_records("0.0000010000", "0.0050000000", "     1.00000"), kRejected)));
@@ -537,4 +562,43 @@ TEST(GlobalTest, ExactFitWarnsAndAccepts)
               rendered(with(with(value_records("0.0000000000", "0.0000000000", "     0.00000"), warning), kAccepted)));
     EXPECT_EQ(t.section(), (Lines{"/GLOBALTEST", "SIGMA0     =     0.00500", "SIGMA-POST =     0.00500",
                                   "GLOBALTEST =        0.00 - ANGENOMMEN"}));
+}
+
+// A chain H1 - N1 - N2 - N3 - H2 between two fixed points: lines of
+// sigma 1 m, 0.01 mm, 0.01 mm, 1 m, each observing 1.0 m, H2 - H1 = 4.2 m,
+// so the misclosure is w = 0.2 m and f = 4 - 3 = 1. The approximate
+// heights are a metre off, which makes lTPl (about 1e6) 1e12 times vTPv.
+// By hand: with p_i = (SIGMA0/sigma_i)^2 the misclosure spreads as
+// v_i = -w/(p_i * sum 1/p), so vTPv = w^2 / sum(1/p_i)
+//   = 0.04 * 0.005^2 / (2 * 1^2 + 2 * (1e-5)^2) = 5e-7 / (1 + 1e-10),
+// s0 = sqrt(vTPv) = 7.0710678e-4 and TG = vTPv / 0.005^2 = 0.02.
+TEST(GlobalTest, SigmaFromResidualsKeepsItsDigitsOnBothPaths)
+{
+    auto rec = [](const std::string& name, const std::string& h, int code) {
+        return io::fit(name, 11) + " " + io::fmt_f(15, 4, std::stod(h)) + " " + std::to_string(code) + "\n";
+    };
+    auto line = [](int nr, const std::string& from, const std::string& to, double sigma) {
+        return io::fmt_i(4, nr) + " " + io::fit(from, 11) + " " + io::fit(to, 11) + io::fmt_f(15, 5, 1.0) +
+               io::fmt_f(10, 5, sigma) + "\n";
+    };
+    const std::string control = "Anna\nNetz\n01.02.2026\n2\n5 0 0.05 0.9\n4 0 0 0 0 0 0\n0 0 0 1.0\n" +
+                                rec("H1", "100", 4) + rec("N1", "102", 0) + rec("N2", "101", 0) +
+                                rec("N3", "104", 0) + rec("H2", "104.2", 4) + line(1, "H1", "N1", 1.0) +
+                                line(2, "N1", "N2", 1e-5) + line(3, "N2", "N3", 1e-5) + line(4, "N3", "H2", 1.0);
+    const double vtpv = 0.04 * 0.005 * 0.005 / (2.0 + 2e-10);
+    const std::string s0 = io::fmt_f(12, 10, std::sqrt(vtpv));
+    ASSERT_EQ(s0, "0.0007071068");
+    for (const SolverPath path : {SolverPath::dense, SolverPath::sparse}) {
+        SCOPED_TRACE(path == SolverPath::dense ? "dense" : "sparse");
+        ScratchDir dir;
+        const std::string ctl = dir.write("kette.agl", control), rep = dir.path("kette.aus");
+        RunOptions opt;
+        opt.solver = path;
+        const test::EngineRun r = test::run_engine(test::argtext(ctl, rep), "", opt);
+        ASSERT_EQ(r.outcome.status, KAMIR_FINISHED) << r.outcome.message;
+        const std::string report = read_file(rep);
+        EXPECT_NE(report.find("SIGMA A-POSTERIORI      = " + s0), std::string::npos);
+        EXPECT_NE(report.find("GLOBALTEST, TESTGROESSE =      0.02000"), std::string::npos);
+        EXPECT_NE(report.find(">> MATH. MODELL WIRD AKZEPTIERT << "), std::string::npos);
+    }
 }

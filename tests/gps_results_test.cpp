@@ -487,3 +487,41 @@ TEST(GpsSessionResults, ItestDecidesTheGrossErrorBlocks)
 
 }  // namespace
 }  // namespace kamir::test
+
+// N5 is observed by one GPS difference only (to N1): that difference has
+// no redundancy, nor has the hypothesis of a common error of the session,
+// r_ref = 0 exactly. The computed S_W, a sum of differences P - PQllP,
+// is rounding of either sign; both paths must call it what it is, not
+// decide by that sign.
+namespace kamir {
+TEST(RefTest, ReferencePointWithoutRedundancyIsNotControllableOnBothPaths)
+{
+    const std::string control =
+        "Anna\nNetz\n01.02.2026\n2\n6 0 0.05 0.9\n6 0 0 0 0 0 0\n1 0 0 1.0\n"
+        "H1                 125.3327 4           \n"
+        "N1                 122.7386 0           \n"
+        "N2                 112.6171 0           \n"
+        "N3                 107.7675 0           \n"
+        "N4                 115.3382 0           \n"
+        "N5                 112.1480 0           \n"
+        "   1 H1          N1                -2.59232   0.00200\n"
+        "   2 N1          N2               -10.11868   0.00200\n"
+        "   3 N2          N3                -4.84914   0.00100\n"
+        "   4 N3          N4                 7.57077   0.00200\n"
+        "   5 N4          H1                 9.99225   0.00100\n"
+        "   6 N1          N3               -14.97042   0.00200\n"
+        "   2   1  0.000500  1.000000\n\n"
+        "N5                 163.1198\n"
+        "N1                 173.7042\n";
+    for (const SolverPath path : {SolverPath::dense, SolverPath::sparse}) {
+        SCOPED_TRACE(path == SolverPath::dense ? "dense" : "sparse");
+        test::ScratchDir dir;
+        const std::string ctl = dir.write("netz.agl", control), rep = dir.path("netz.aus");
+        RunOptions opt;
+        opt.solver = path;
+        ASSERT_EQ(test::run_engine(test::argtext(ctl, rep), "", opt).outcome.status, KAMIR_FINISHED);
+        EXPECT_NE(test::read_file(rep).find("REFERENZPUNKT IST NICHT KONTROLLIERBAR"), std::string::npos);
+        EXPECT_NE(test::read_file(rep + ".HTB").find(">> NICHT KONTROLLIERBAR"), std::string::npos);
+    }
+}
+}  // namespace kamir

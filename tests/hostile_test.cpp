@@ -464,3 +464,65 @@ TEST(Hostile, MessagesAreEscapedValidUtf8)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------
+// Networks above the dense limit stay on the sparse path: nothing falls
+// back to the dense inversion, whose cost and memory the number of
+// points would set. The memory limit leaves room for the sparse path but
+// not for a dense matrix of 1,200 points (11.6 MB).
+
+namespace {
+
+constexpr int kChainPoints = 1200;
+
+// A levelled chain P1 - P2 - ... - Pn: every point a given height, or P1
+// given and the others new; line k has the sigma `sigma(k)`.
+std::string levelled_chain(bool all_given, const std::function<std::string(int)>& sigma)
+{
+    std::string text = card_text("2", std::to_string(kChainPoints) + " 0 0.05 0.9",
+                                 std::to_string(kChainPoints - 1) + " 0 0 0 0 0 0");
+    for (int k = 1; k <= kChainPoints; ++k)
+        text += point_record("P" + std::to_string(k), kamir::io::fmt_f(15, 4, 100.0 + 0.5 * k),
+                             all_given || k == 1 ? "4" : "0");
+    for (int k = 1; k < kChainPoints; ++k)
+        text += levelling_record(std::to_string(k), "P" + std::to_string(k), "P" + std::to_string(k + 1),
+                                 k % 2 ? "0.50100" : "0.49900", sigma(k));
+    return text;
+}
+
+}  // namespace
+
+TEST(Hostile, LargeNetworksNeverFallBackToTheDenseInversion)
+{
+    struct SparseCase {
+        const char* name;
+        std::string control;
+        int status;
+        const char* message;
+    };
+    const SparseCase cases[] = {
+        // Nothing to solve: finishes like a small network of given heights.
+        {"every point a given height", levelled_chain(true, [](int) { return "0.00100"; }), KAMIR_FINISHED, ""},
+        // 25 + 2.5e-17 is 25 in double arithmetic: the weak line's weight is
+        // lost in the sum and the points beyond it float; the factor meets a
+        // zero pivot there.
+        {"one line of sigma 1,000,000 m among millimetre lines",
+         levelled_chain(false, [](int k) { return k == kChainPoints / 2 ? "1000000.0" : "0.00100"; }),
+         KAMIR_UNDETERMINED, "nicht bestimmt: die Gewichte der Beobachtungen"},
+    };
+    for (const SparseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string ctl = dir.write("kette.agl", c.control);
+        kamir::RunOptions opt;
+        opt.memory_limit = 6u << 20;
+        const EngineRun run = run_engine(argtext(ctl, dir.path("kette.aus")), "", opt);
+        EXPECT_EQ(run.outcome.status, c.status) << run.outcome.message;
+        EXPECT_NE(run.outcome.message.find(c.message), std::string::npos) << run.outcome.message;
+        if (c.status != KAMIR_UNDETERMINED) continue;
+        // The named point lies beyond the weak line.
+        const std::size_t at = run.outcome.message.find("Punkt P");
+        ASSERT_NE(at, std::string::npos) << run.outcome.message;
+        EXPECT_GT(std::stoi(run.outcome.message.substr(at + 7)), kChainPoints / 2) << run.outcome.message;
+    }
+}

@@ -84,7 +84,7 @@ public:
     void solve()
     {
         sol = solve_network(ch, rs, w, kMemory);
-        form_statistics(ch, rs, w.pts, w.ne, *sol);
+        form_statistics(ch, rs, w, *sol);
     }
 
     // The files as written so far (closes them).

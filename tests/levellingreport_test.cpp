@@ -240,3 +240,39 @@ TEST(LevellingReport, FreeNetworkRunsAgreeWithIndependentAdjustment)
 }
 
 }  // namespace
+
+// H1 (given) - N1 - ... - Nn over lines of sigma 1 m, then one line of
+// sigma `bridge` from Nn to D, D observed by nothing else: that line has
+// no redundancy, r = 0 exactly. Its computed r = 1 - p q rounds with p
+// times cofactors of about n * 4e4 (far above 1e-10 of 1); both paths
+// must show the line as not controlled instead of test values of noise.
+TEST(LevellingReport, BridgeLineBesideLargeCofactorsIsNotControlledOnBothPaths)
+{
+    for (const auto& [n, bridge] : {std::pair{5, 0.0001}, std::pair{10, 0.00001}}) {
+        std::string text = card_text("2", std::to_string(n + 2) + " 0 0.05 0.9", std::to_string(n + 1) + " 0 0 0 0 0 0");
+        text += point_record("H1", "100.0", "4");
+        for (int k = 1; k <= n; ++k) text += point_record("N" + std::to_string(k), io::fmt_f(15, 4, 100.0 + 0.37 * k), "0");
+        text += point_record("D", "90.1234", "0");
+        for (int k = 1; k <= n; ++k)
+            text += levelling_record(std::to_string(k), k == 1 ? "H1" : "N" + std::to_string(k - 1), "N" + std::to_string(k),
+                                     io::fmt_f(15, 5, 0.37 + 0.001 * (k % 3)), "1.00000");
+        text += levelling_record(std::to_string(n + 1), "N" + std::to_string(n), "D", "-10.00000", io::fmt_f(10, 5, bridge));
+        for (const SolverPath path : {SolverPath::dense, SolverPath::sparse}) {
+            SCOPED_TRACE(std::to_string(n) + (path == SolverPath::dense ? " dense" : " sparse"));
+            ScratchDir dir;
+            const std::string ctl = dir.write("netz.agl", text), rep = dir.path("netz.aus");
+            RunOptions opt;
+            opt.solver = path;
+            ASSERT_EQ(run_engine(argtext(ctl, rep), "", opt).outcome.status, KAMIR_FINISHED);
+            const std::string start = io::fmt_i(4, n + 1) + "  " + io::fit("N" + std::to_string(n), 11);
+            bool found = false, after = false;  // the results table, not the input listing
+            for (const std::string& l : lines_of(read_file(rep))) {
+                after = after || l.find("N A C H   D E R   A U S G L E I C H U N G") != std::string::npos;
+                if (!after || l.rfind(start, 0) != 0) continue;
+                found = true;
+                EXPECT_NE(l.find(">> N.K <<"), std::string::npos) << l;
+            }
+            EXPECT_TRUE(found) << start;
+        }
+    }
+}

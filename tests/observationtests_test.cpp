@@ -92,7 +92,7 @@ TEST(ObservationTests, EveryLineOfASingleLoopHasRedundancyOneOverN)
         const int nhunb = n - 1;
         double sum = 0.0;
         for (const NetLine& ln : net.lines) {
-            const double q = levelling_cofactor(sol, position(adj, ln.from), position(adj, ln.to), nhunb);
+            const double q = levelling_cofactor(sol, position(adj, ln.from), position(adj, ln.to), nhunb).q;
             const ObservationTest t = test_levelling(g, 0.001, 1.0, q);
             EXPECT_NEAR(t.r, 1.0 / n, 1e-12) << "loop of " << n;
             sum += t.r;
@@ -116,7 +116,7 @@ TEST(ObservationTests, LevellingAdjustmentAgreesWithLeaveOneOutAdjustments)
         SCOPED_TRACE("line " + std::to_string(i + 1));
         const NetLine& ln = net.lines[i];
         const double p = adj.rows[i].p;
-        const double q = levelling_cofactor(sol, position(adj, ln.from), position(adj, ln.to), nhunb);
+        const double q = levelling_cofactor(sol, position(adj, ln.from), position(adj, ln.to), nhunb).q;
         const ObservationTest t = test_levelling(g, ref.v[i], p, q);
 
         const double r = ref.r[i];  // p (P^-1 - A Q A')_ii

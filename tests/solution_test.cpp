@@ -10,6 +10,7 @@
 
 #include "adjust/invgj.h"
 #include "adjust/solution.h"
+#include "kamir/kamir.h"
 #include "support.h"
 
 namespace kamir {
@@ -459,4 +460,51 @@ TEST(Ngloes, NegativeVarianceBeyondRoundingIsUndetermined)
 }
 
 }  // namespace
+}  // namespace kamir
+
+namespace kamir {
+namespace {
+
+// A chain from the fixed point H1 over N1..N40 whose lines alternate
+// between sigma 1 m (p = 2.5e-5) and 0.01 mm (p = 2.5e5), the last one
+// strong; or every line of 1 mm (p = 25).
+std::string alternating_chain(bool spread)
+{
+    std::string text = "Anna\nNetz\n01.02.2026\n2\n41 0 0.05 0.9\n40 0 0 0 0 0 0\n0 0 0 1.0\n";
+    text += io::fit("H1", 11) + " " + io::fmt_f(15, 4, 100.0) + " 4\n";
+    for (int k = 1; k <= 40; ++k) text += io::fit("N" + std::to_string(k), 11) + " " + io::fmt_f(15, 4, 100.0 + k) + " 0\n";
+    for (int k = 1; k <= 40; ++k)
+        text += io::fmt_i(4, k) + " " + io::fit(k == 1 ? "H1" : "N" + std::to_string(k - 1), 11) + " " +
+                io::fit("N" + std::to_string(k), 11) + io::fmt_f(15, 5, 1.0) +
+                io::fmt_f(10, 5, !spread ? 0.001 : k % 2 ? 1.0 : 0.00001) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(Ngloes, ConditionBeyondThePrintedDigitsIsWarned)
+{
+    // By hand: the scaled inverse's largest diagonal belongs to N40, the
+    // end of the chain: N_jj = 2.5e5 (its strong line) and Q_jj = the sum
+    // of 1/p over the chain, 20 / 2.5e-5 + 20 / 2.5e5, so N_jj Q_jj =
+    // 2e11 (1 + 1e-10). With 1 mm lines the largest is 25 * 40 / 25 = 40.
+    const std::string warning = "WARNUNG : KONDITIONSZAHL DER NORMALGLEICHUNGEN MINDESTENS " +
+                                io::fmt_e(10, 2, 2.5e5 * (20 / 2.5e-5 + 20 / 2.5e5));
+    for (const bool spread : {true, false}) {
+        for (const SolverPath path : {SolverPath::dense, SolverPath::sparse}) {
+            SCOPED_TRACE(std::string(spread ? "weights 1e10 apart" : "equal weights") +
+                         (path == SolverPath::dense ? ", dense" : ", sparse"));
+            test::ScratchDir dir;
+            const std::string ctl = dir.write("kette.agl", alternating_chain(spread)), rep = dir.path("kette.aus");
+            RunOptions opt;
+            opt.solver = path;
+            const test::EngineRun r = test::run_engine(test::argtext(ctl, rep), "", opt);
+            ASSERT_EQ(r.outcome.status, KAMIR_FINISHED) << r.outcome.message;
+            const std::string report = test::read_file(rep);
+            EXPECT_EQ(report.find(warning) != std::string::npos, spread) << warning;
+            EXPECT_EQ(report.find("KONDITIONSZAHL") != std::string::npos, spread);
+        }
+    }
+}
+
 }  // namespace kamir

@@ -114,18 +114,29 @@ TEST(SolverPaths, GeneratedNetworksGiveTheSameFilesOnBothPaths)
         }
 }
 
-// A point without observations: the sparse path leaves the system to the
-// dense one, which names the point exactly as before.
-TEST(SolverPaths, UndeterminedPointTakesTheDensePathWithItsMessages)
+// A point without observations: both paths name it with the same
+// records and stop. The sparse path does not invert the singular system
+// (no dense fallback, whose cost the number of points sets), so only the
+// dense path's pivot warnings of that inversion are missing from it.
+TEST(SolverPaths, UndeterminedPointIsNamedAlikeWithoutADenseFallback)
 {
     for (bool connected : {false, true}) {
         Net net = ring(30, connected);
         net.points.push_back({"ALLEIN", 150.0, 0, 0.0});
         ScratchDir dir;
         const std::string ctl = dir.write("ring.agl", control_text(net));
-        expect_paths_agree(ctl, "", "isolated point", KAMIR_UNDETERMINED);
-        const PathFiles f = run_path(SolverPath::sparse, ctl, dir.path("r.aus"), "");
-        EXPECT_NE(f.report.find("PUNKT ALLEIN      VERMUTLICH NICHT BESTIMMT"), std::string::npos);
+        const PathFiles dense = run_path(SolverPath::dense, ctl, dir.path("netz.aus"), "");
+        const PathFiles sparse = run_path(SolverPath::sparse, ctl, dir.path("netz.aus"), "");
+        EXPECT_EQ(dense.status, KAMIR_UNDETERMINED);
+        EXPECT_EQ(sparse.status, KAMIR_UNDETERMINED);
+        EXPECT_EQ(sparse.results, dense.results);
+        std::string without_warnings;
+        std::istringstream in(dense.report);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("MOEGL.SINGULARITAET") == std::string::npos) without_warnings += line + "\n";
+        EXPECT_NE(dense.report, without_warnings);
+        EXPECT_EQ(sparse.report, without_warnings);
+        EXPECT_NE(sparse.report.find("PUNKT ALLEIN      VERMUTLICH NICHT BESTIMMT"), std::string::npos);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "adjust/determination.h"
 
+#include <Eigen/Dense>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -10,6 +12,7 @@
 #include "gps/design.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
+#include "reports/globalparams.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -18,9 +21,14 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// A Gram column whose part independent of the earlier columns is below
-// this share of its length (squared) counts as dependent.
-constexpr double kDependent = 1e-10;
+// Heights and coordinates are given to 0.1 mm: rounding them alone moves a
+// GPS difference by up to this much (metres), a coordinate difference by
+// this much in kilometres.
+constexpr double kHeightResolution = 1e-4;
+constexpr double kPositionResolution = 1e-7;
+// Below this share of the largest singular value a direction is rounding
+// noise of the arithmetic, whatever the input resolution.
+constexpr double kArithmetic = 1e-10;
 
 class UnionFind {
 public:
@@ -68,13 +76,6 @@ UnionFind levelled_groups(const NetworkGraph& g, const NameIndex& idx)
 }
 
 using Terms = std::array<double, 10>;
-using Gram = std::array<Terms, 10>;
-
-void add_outer(Gram& G, const Terms& a, int npar)
-{
-    for (std::size_t r = 0; r < at(npar); ++r)
-        for (std::size_t c = 0; c < at(npar); ++c) G[r][c] += a[r] * a[c];
-}
 
 // One GPS difference between levelled groups u (point) and v (reference):
 // its parameter row a.
@@ -83,15 +84,88 @@ struct GroupEdge {
     Terms a{};
 };
 
+// Number of cycles: the edges less those of a spanning forest of the groups.
+std::size_t cycles(const std::vector<GroupEdge>& edges)
+{
+    std::vector<int> nodes;
+    for (const GroupEdge& e : edges) nodes.insert(nodes.end(), {e.u, e.v});
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    UnionFind uf(nodes.empty() ? 1 : nodes.back() + 1);
+    std::size_t tree = 0;
+    for (const GroupEdge& e : edges) {
+        if (uf.find(e.u) == uf.find(e.v)) continue;
+        uf.join(e.u, e.v);
+        ++tree;
+    }
+    return edges.size() - tree;
+}
+
+// How far rounding the heights and coordinates to 0.1 mm moves each
+// parameter column of a difference: a term of degree d of positions up to
+// `extent` km by d * extent^(d-1) times the position resolution, the scale
+// term (the GPS difference itself) by the height resolution.
+Terms column_resolution(int IANSATZ, double extent)
+{
+    Terms res{};
+    res.fill(kHeightResolution);
+    const Approach* ap = approach(IANSATZ);
+    if (!ap) return res;
+    const double r = std::max(extent, kPositionResolution);
+    for (int c = 0; c < ap->terms; ++c) {
+        const int t = ap->first_term + c;
+        const int degree = t < 2 ? 1 : t < 5 ? 2 : 3;
+        res[at(c)] = degree * std::pow(r, degree - 1) * kPositionResolution;
+    }
+    return res;
+}
+
+// The triangular factor R of a tall matrix whose rows arrive one by one:
+// rows are gathered in a block and folded into R by Householder QR, so R'R
+// equals the sum of the rows' outer products without that sum ever being
+// formed (which would square the condition), and the rows are never all
+// held at once.
+class RowTriangle {
+public:
+    explicit RowTriangle(int cols) : cols_(cols), stack_(Eigen::MatrixXd::Zero(kBlock + cols, cols)) {}
+    void add(const Terms& a)
+    {
+        if (filled_ == stack_.rows()) fold();
+        for (int c = 0; c < cols_; ++c) stack_(filled_, c) = a[at(c)];
+        ++filled_;
+    }
+    Eigen::MatrixXd R()
+    {
+        fold();
+        return stack_.topRows(cols_);
+    }
+
+private:
+    static constexpr int kBlock = 64;
+    void fold()
+    {
+        if (filled_ == 0) return;
+        const Eigen::HouseholderQR<Eigen::MatrixXd> qr(stack_.topRows(filled_));
+        const Eigen::MatrixXd r = qr.matrixQR().topRows(std::min<Eigen::Index>(filled_, cols_));
+        stack_.setZero();
+        stack_.topRows(r.rows()) = r.triangularView<Eigen::Upper>();
+        filled_ = cols_;
+    }
+    int cols_;
+    Eigen::MatrixXd stack_;
+    Eigen::Index filled_ = 0;
+};
+
 // The parameter rows summed around the fundamental cycles of the graph of
-// levelled groups and GPS differences. A parameter combination p leaves
-// every observation unchanged, with suitable shifts of the floating
-// groups, exactly when its rows a.p are differences of a potential over
-// the groups, that is when every cycle sum of a.p is zero; the cycle sums'
-// Gram matrix therefore has the rank of the determined parameters. A
-// spanning forest gives each group a potential per column; an edge off
-// the forest (or a difference within one group) closes one cycle.
-Gram cycle_gram(const std::vector<GroupEdge>& edges, int nodes, int npar)
+// levelled groups and GPS differences, folded into their triangular
+// factor. A parameter combination p leaves every observation unchanged,
+// with suitable shifts of the floating groups, exactly when its rows a.p
+// are differences of a potential over the groups, that is when every
+// cycle sum of a.p is zero; the factor therefore has the rank of the
+// determined parameters. A spanning forest gives each group a potential
+// per column; an edge off the forest (or a difference within one group)
+// closes one cycle.
+Eigen::MatrixXd cycle_factor(const std::vector<GroupEdge>& edges, int nodes, int npar)
 {
     std::vector<std::vector<int>> adj(at(nodes));
     for (std::size_t e = 0; e < edges.size(); ++e) {
@@ -120,15 +194,21 @@ Gram cycle_gram(const std::vector<GroupEdge>& edges, int nodes, int npar)
             }
         }
     }
-    Gram G{};
+    RowTriangle R(npar);
     for (std::size_t e = 0; e < edges.size(); ++e) {
         if (tree[e]) continue;
         const GroupEdge& E = edges[e];
         Terms cyc{};
         for (std::size_t c = 0; c < at(npar); ++c) cyc[c] = E.a[c] - (psi[at(E.u)][c] - psi[at(E.v)][c]);
-        add_outer(G, cyc, npar);
+        R.add(cyc);
     }
-    return G;
+    return R.R();
+}
+
+double smallest_singular_value(const Eigen::MatrixXd& m)
+{
+    if (m.cols() == 0) return 0.0;
+    return Eigen::JacobiSVD<Eigen::MatrixXd>(m).singularValues().minCoeff();
 }
 
 }  // namespace
@@ -163,31 +243,41 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
     const NameIndex& idx = g.pts.index;
     UnionFind groups = levelled_groups(g, idx);
     std::vector<GroupEdge> edges;
-    Gram G{};  // of the rows themselves: the scale of each column
+    Terms squares{};  // of each column over the rows: a column of zeros is not determined
+    double extent = 0.0;  // largest reduced coordinate (km) of a session point
     for_each_difference(g, idx, [&](int s, int k, int n, int ik, int iref) {
         if (ik == 0 || iref == 0) return;
         const double dh = g.gps.height(s, k) - g.gps.height(s, n);
         GroupEdge e{groups.find(ik), groups.find(iref), {}};
         e.a = integration_terms(IANSATZ, g.pts.RE[at(ik)], g.pts.HO[at(ik)], g.pts.RE[at(iref)], g.pts.HO[at(iref)], dh);
-        add_outer(G, e.a, npar);
+        for (std::size_t c = 0; c < at(npar); ++c) squares[c] += e.a[c] * e.a[c];
         edges.push_back(e);
+        for (const int i : {ik, iref})
+            extent = std::max({extent, std::fabs(g.pts.RE[at(i)]), std::fabs(g.pts.HO[at(i)])});
     });
-    const Gram C = cycle_gram(edges, g.IHOEH + 1, npar);
-    // Elimination in the order of the approach; a column that the earlier
-    // ones span is skipped and named.
+    // Each column in units of what rounding the input moves it by: a
+    // direction whose cycle sums stay within the reach of that rounding (at
+    // most about sqrt(cycles * npar) in these units) is not determined by
+    // the observations but by the last digit of the input.
+    Eigen::MatrixXd R = cycle_factor(edges, g.IHOEH + 1, npar);
+    const Terms res = column_resolution(IANSATZ, extent);
+    for (int c = 0; c < npar; ++c) R.col(c) /= res[at(c)];
+    const double largest = R.rows() > 0 ? Eigen::JacobiSVD<Eigen::MatrixXd>(R).singularValues()(0) : 0.0;
+    const double tolerance =
+        std::max(std::sqrt(static_cast<double>(std::max<std::size_t>(cycles(edges), 1)) * npar), kArithmetic * largest);
+    // In the order of the approach: a column that leaves a direction below
+    // the tolerance together with the columns kept before it is named.
     const Approach* ap = approach(IANSATZ);
     const std::string letters = ap ? std::string(ap->letters) : std::string();
     std::vector<std::string> dependent;
-    Gram R = C;
-    for (std::size_t c = 0; c < at(npar); ++c) {
-        if (!(R[c][c] > kDependent * G[c][c]) || G[c][c] == 0.0) {
-            dependent.emplace_back(1, letters[c]);
-            continue;
-        }
-        for (std::size_t i = c + 1; i < at(npar); ++i) {
-            const double f = R[i][c] / R[c][c];
-            for (std::size_t j = c + 1; j < at(npar); ++j) R[i][j] -= f * R[c][j];
-        }
+    std::vector<Eigen::Index> kept;
+    for (int c = 0; c < npar; ++c) {
+        kept.push_back(c);
+        Eigen::MatrixXd trial(R.rows(), static_cast<Eigen::Index>(kept.size()));
+        for (std::size_t k = 0; k < kept.size(); ++k) trial.col(static_cast<Eigen::Index>(k)) = R.col(kept[k]);
+        if (squares[at(c)] > 0.0 && smallest_singular_value(trial) > tolerance) continue;
+        kept.pop_back();
+        dependent.emplace_back(1, letters[at(c)]);
     }
     return dependent;
 }
@@ -241,6 +331,20 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
                                               " GPS-Punkte mit Koordinaten)");
     }
     return unreached_heights(g);
+}
+
+void check_redundancy(Channels& ch, const RunState& rs)
+{
+    const int f = global_counts(rs).NRED;
+    if (f >= 0) return;
+    write_stop_message(ch, {" REDUNDANZ " + io::fmt_i(5, f) + ": MEHR UNBEKANNTE ALS BEOBACHTUNGEN, NICHT BESTIMMBAR"},
+                       StopScreen::ConsoleMode);
+    if (rs.IKONS != 1 && rs.IHTB == 1) {
+        ch.results.put("/ERR");
+        ch.results.put(";negative Redundanz");
+        ch.results.put(io::fmt_i(5, f));
+    }
+    throw RunStop(KAMIR_UNDETERMINED, "Redundanz " + std::to_string(f) + ": mehr Unbekannte als Beobachtungen");
 }
 
 }  // namespace kamir

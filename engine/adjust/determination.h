@@ -24,9 +24,13 @@
 // cycle of the graph of levelled groups and GPS differences is zero (a
 // difference between points of one group, or of two fixed groups, is a
 // cycle of its own). The check forms these cycle sums with a spanning
-// forest, again in linear time, ranks their npar x npar Gram matrix in the
-// order of the approach and names the columns that depend on earlier
-// ones: more parameters than independent differences (approach 41 on
+// forest, again in linear time, folds them into a triangular factor by
+// Householder QR (never into their Gram matrix, which would square the
+// condition), ranks it by singular values with each column in units of
+// what rounding the input to 0.1 mm moves it by (a direction only the last
+// digit of the input tells apart is not determined), and names, in the
+// order of the approach, the columns that leave a direction undetermined
+// together with the earlier ones: more parameters than independent differences (approach 41 on
 // eight points), points on a line for a planar term, or GPS heights that
 // no levelling or connection point ties to the polynomial.
 #pragma once
@@ -68,6 +72,11 @@ int session_points_with_coordinates(const NetworkGraph& g);
 // reaches, for the solution's determination check.
 std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, const PointTable& pts,
                                               const Levelling& niv, const Sessions& gps);
+
+// More unknowns than observations leave some unknown undetermined whatever
+// the checks above found: writes the message and stops the run as
+// undetermined when the redundancy is negative.
+void check_redundancy(Channels& ch, const RunState& rs);
 
 // A cofactor diagonal below -kNegativeCofactor * (largest diagonal) is no
 // rounding residue: the height is not determined.

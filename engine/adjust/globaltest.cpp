@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjust/paramtests.h"
+#include "adjust/residualsum.h"
 #include "adjust/solution.h"
 #include "adjust/testvalues.h"
 #include "io/fields.h"
@@ -72,7 +73,8 @@ void write_results(Results& res, bool planning, double s0, double TG, bool accep
 
 }  // namespace
 
-Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol)
+Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol,
+                  double vtpv)
 {
     constexpr double SIGMA0 = Statistics::SIGMA0;
     Statistics st = rs.st;
@@ -82,11 +84,13 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
     st.NRED = c.NRED;
     STATKG(ch.report, ch.results, rs.IHTB, c.NRED, st);
 
-    // vTPv = lTPl - x'n over the heights and integration parameters (the
-    // datum multiplier has no share); the absolute value absorbs rounding.
+    // vTPv from the residuals. lTPl - x'n over the heights and integration
+    // parameters (the datum multiplier has no share) is kept as a check
+    // only: it is the small difference of two large sums.
     double xn = 0.0;
     for (int i = 1; i <= c.u - c.NDEF; ++i) xn += sol.x(i) * ne.NVEK[i];
-    st.OMEGA = std::fabs(st.LTPL - xn);
+    st.OMEGA_NORMALS = std::fabs(st.LTPL - xn);
+    st.OMEGA = vtpv;
 
     double s0 = c.NRED > 0 ? std::sqrt(std::fabs(st.OMEGA / c.NRED)) : SIGMA0;
     // A planning run has no a-posteriori s0 of its own; every later step
@@ -114,9 +118,9 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
     return st;
 }
 
-void form_statistics(Channels& ch, RunState& rs, PointTable& pts, const NormalEquations& ne, const Solution& sol)
+void form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
 {
-    rs.st = GLOTST(ch, rs, pts, ne, sol);
+    rs.st = GLOTST(ch, rs, w.pts, w.ne, sol, weighted_residual_sum(rs, w.pts, w.niv, w.gps, sol));
     HGENAU(rs, sol);
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adjust/approach.h"
 #include "adjust/determination.h"
 #include "adjust/invgj.h"
 #include "adjust/sparsecofactors.h"
@@ -12,6 +13,7 @@
 #include "adjust/unknowns.h"
 #include "io/fields.h"
 #include "run/sinks.h"
+#include "run/stop.h"
 
 namespace kamir {
 
@@ -63,17 +65,34 @@ double normal_element(const NormalEquations& ne, int i, int j)
     return ne.sparse_path ? (ne.sparse ? ne.sparse->element(i, j) : 0.0) : ne.NMAT(i, j);
 }
 
-// Diagonal of the normal matrix over the heights, 1-based.
-std::vector<double> height_diagonal(const NormalEquations& ne, int nhunb)
+// Diagonal of the normal matrix over the unknowns 1..n, 1-based.
+std::vector<double> normal_diagonal(const NormalEquations& ne, int n)
 {
-    std::vector<double> d(static_cast<std::size_t>(nhunb) + 1, 0.0);
+    std::vector<double> d(static_cast<std::size_t>(n) + 1, 0.0);
     if (!ne.sparse_path) {
-        for (int i = 1; i <= nhunb; ++i) d[static_cast<std::size_t>(i)] = ne.NMAT(i, i);
+        for (int i = 1; i <= n; ++i) d[static_cast<std::size_t>(i)] = ne.NMAT(i, i);
     } else if (ne.sparse) {
         for (const SparseNormals::Entry& e : ne.sparse->entries())
-            if (e.row == e.col && e.row < nhunb) d[static_cast<std::size_t>(e.row + 1)] += e.value;
+            if (e.row == e.col && e.row < n) d[static_cast<std::size_t>(e.row + 1)] += e.value;
     }
     return d;
+}
+
+// Beyond this condition number of the normal matrix scaled to a unit
+// diagonal, a rounding of 1e-16 grows past 1e-5 of the unknowns: the last
+// printed digits of a metre-sized height are no longer safe.
+constexpr double kTrustedCondition = 1e11;
+
+// A lower bound of that condition number: the scaled inverse has the
+// diagonal N_jj Q_jj, the scaled matrix the diagonal 1. Writes the warning
+// when the bound passes kTrustedCondition.
+void warn_condition(Channels& ch, const std::vector<double>& ndiag, const Solution& sol, int n)
+{
+    double kappa = 0.0;
+    for (int j = 1; j <= n; ++j) kappa = std::max(kappa, ndiag[static_cast<std::size_t>(j)] * sol.Q(j, j));
+    if (!(kappa > kTrustedCondition)) return;
+    ch.report.put(" WARNUNG : KONDITIONSZAHL DER NORMALGLEICHUNGEN MINDESTENS " + io::fmt_e(10, 2, kappa));
+    ch.report.put(" (GEWICHTE SEHR UNTERSCHIEDLICH): DIE LETZTEN AUSGEGEBENEN STELLEN SIND NICHT GESICHERT");
 }
 
 // Counts the heights whose diagonal is (nearly) zero or that no datum
@@ -81,7 +100,7 @@ std::vector<double> height_diagonal(const NormalEquations& ne, int nhunb)
 int check_determination(Channels& ch, const RunState& rs, const PointTable& pts, const NormalEquations& ne,
                         int nhunb, const std::vector<bool>& unreached, bool report = true)
 {
-    const std::vector<double> diag = height_diagonal(ne, nhunb);
+    const std::vector<double> diag = normal_diagonal(ne, nhunb);
     int undetermined = 0;
     for (int i = 1; i <= nhunb; ++i) {
         if (diag[static_cast<std::size_t>(i)] >= kUndetermined && !is_unreached(unreached, i)) continue;
@@ -123,27 +142,60 @@ Matrix inverted_parameter_block(Channels& ch, const RunState& rs, NormalEquation
     return std::move(ne.NBLOCK);
 }
 
-// The sparse path: nullptr, with nothing reported, when a height is not
-// determined or the system is not positive definite (the caller decides
-// whether the dense path takes over).
+// A pivot of the factor that came out zero or negative although every
+// unknown is tied to a datum: the weights of the observations span more
+// than the arithmetic can hold, and what ties this unknown was lost when
+// the normal equations were summed. Names it and stops the run.
+[[noreturn]] void stop_lost_pivot(Channels& ch, const RunState& rs, const PointTable& pts, int unknown)
+{
+    const int nhunb = rs.net.unk.heights;
+    std::string what;
+    if (unknown <= nhunb) {
+        report_undetermined(ch, rs, pts, unknown, true);
+        what = "Punkt " + pts.NAMEH[static_cast<std::size_t>(unknown)];
+    } else {
+        const Approach* ap = approach(rs.net.card.IANSATZ);
+        const std::size_t k = static_cast<std::size_t>(unknown - nhunb - 1);
+        what = "Integrationsparameter " +
+               std::string(1, ap && k < ap->letters.size() ? ap->letters[k] : '?');
+    }
+    const std::string cause = " NORMALGLEICHUNGEN NICHT POSITIV DEFINIT: GEWICHTE DER BEOBACHTUNGEN ZU VERSCHIEDEN";
+    ch.report.put(cause);
+    if (rs.IKONS == 1) ch.con.say(cause);
+    throw RunStop(KAMIR_UNDETERMINED, what + " nicht bestimmt: die Gewichte der Beobachtungen liegen weiter "
+                                             "auseinander, als die Rechengenauigkeit fasst");
+}
+
+// The sparse path. Undetermined heights are reported and counted in
+// rs.IERR (nullptr returned); a factor that fails on a pivot stops the
+// run naming the unknown; without any unknown (every point a given
+// height) there is nothing to solve. No case falls back to the dense
+// inversion, whose cost the number of points would set.
 std::unique_ptr<Solution> solve_sparse(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                        const std::vector<bool>& unreached)
 {
     const Unknowns& unk = rs.net.unk;
+    if (unk.heights + unk.params == 0) return std::make_unique<DenseSolution>(Matrix(1, 1), RVec(2, 0.0), Matrix());
     if (!ne.sparse || ne.sparse->order() != unk.heights + unk.params) return nullptr;
-    if (check_determination(ch, rs, pts, ne, unk.heights, unreached, false) > 0) return nullptr;
+    const int undetermined = check_determination(ch, rs, pts, ne, unk.heights, unreached);
+    rs.IERR += undetermined;
+    if (undetermined > 0) return nullptr;
     const std::vector<int> datum = datum_unknowns(rs, pts);
     if (unk.datum == 1 && datum.empty()) return nullptr;
     std::vector<std::pair<int, double>> small;
     auto solved = std::make_unique<SparseSolution>(*ne.sparse, datum,
                                                    [&](int k, double d) { small.emplace_back(k, d); });
-    if (!solved->positive_definite()) return nullptr;
+    if (!solved->positive_definite()) {
+        if (solved->failed_unknown() > 0) stop_lost_pivot(ch, rs, pts, solved->failed_unknown());
+        return nullptr;
+    }
     Matrix Qpar = inverted_parameter_block(ch, rs, ne);
     // The dense record with the unknown as step, row and column.
     const LineSink warn = to_report(ch.report);
     for (const auto& [k, d] : small) warn_small_pivot(warn, k, k, k, -d);
     auto sol = std::make_unique<SparseCofactors>(std::move(solved), std::move(Qpar));
     rs.IERR += check_cofactors(ch, rs, pts, *sol, unk.heights);
+    if (rs.IERR == 0) warn_condition(ch, normal_diagonal(ne, unk.heights + unk.params), *sol, unk.heights + unk.params);
     return sol;
 }
 
@@ -157,18 +209,6 @@ std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts)
     for (int i = 1; i <= unk.heights; ++i)
         if (pts.IPTYP[static_cast<std::size_t>(i)] == 1) datum.push_back(i);
     return datum;
-}
-
-void dense_from_sparse(NormalEquations& ne)
-{
-    if (ne.sparse) {
-        for (const SparseNormals::Entry& e : ne.sparse->entries()) {
-            ne.NMAT(e.row + 1, e.col + 1) += e.value;
-            if (e.row != e.col) ne.NMAT(e.col + 1, e.row + 1) += e.value;
-        }
-    }
-    ne.sparse.reset();
-    ne.sparse_path = false;
 }
 
 int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
@@ -193,11 +233,13 @@ std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& p
     const int reported = check_determination(ch, rs, pts, ne, nhunb, unreached);
     rs.IERR += reported;
     Matrix Qpar = inverted_parameter_block(ch, rs, ne);
+    const std::vector<double> ndiag = normal_diagonal(ne, nhunb + unk.params);
     INVGJ(ne.NMAT.view(), u, ne.INVIDX, to_report(ch.report));
     MATVEK(ne.NMAT.view(), ne.NVEK, ne.XVEK, u);
     // From here on the inverse is the cofactor matrix of the solution.
     auto sol = std::make_unique<DenseSolution>(std::move(ne.NMAT), std::move(ne.XVEK), std::move(Qpar));
     if (reported == 0) rs.IERR += check_cofactors(ch, rs, pts, *sol, nhunb);
+    if (rs.IERR == 0) warn_condition(ch, ndiag, *sol, nhunb + unk.params);
     return sol;
 }
 

@@ -29,18 +29,14 @@ namespace kamir {
 // read.
 //
 // On the sparse path (ne.sparse_path) the system is factored instead;
-// when a height is not determined or the factor finds the system not
-// positive definite, nothing is reported and nullptr returned: the caller
-// takes the dense path (dense_from_sparse, then NGLOES again) or reports
-// the undetermined heights (report_undetermined_heights).
+// undetermined heights are reported and counted as on the dense path and
+// nullptr returned, a factor that fails on a pivot stops the run naming
+// its unknown (nullptr when the failure names none).
 std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
                                  const std::vector<bool>& unreached = {});
 
 // The datum points of a free network as unknowns (empty when connected).
 std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts);
-
-// The sparse normal matrix into the allocated NMAT; the dense path from now on.
-void dense_from_sparse(NormalEquations& ne);
 
 // Reports every height with a zero diagonal or unreached; their number.
 int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,

@@ -30,6 +30,10 @@ void SparseCofactors::times(const std::vector<double>& x, std::vector<double>& y
 {
     if (n < 0 || x.size() <= static_cast<std::size_t>(n) || y.size() <= static_cast<std::size_t>(n))
         throw std::out_of_range("Solution::times: Vektor zu kurz");
+    if (n == s_->order()) {
+        s_->apply(x, y);
+        return;
+    }
     std::vector<double> r;
     for (int i = 1; i <= n; ++i) {
         s_->row(i, n, r);

@@ -3,9 +3,10 @@
 // SparseCofactors is the Solution interface over SparseSolution: single
 // cofactors, rows, quadratic forms and the unknowns come from the factor;
 // the integration-parameter block of N, inverted alone, is held as on the
-// dense path. block() and times() form what they need from rows: they
-// are meant for small systems (the session results use the session's own
-// columns instead).
+// dense path. block() and times() on a leading block form what they need
+// from rows: they are meant for small systems (the session results use
+// the session's own columns instead); times() over the whole system
+// solves with the factor.
 #pragma once
 
 #include <memory>
@@ -30,7 +31,7 @@ public:
     double x(int i) const override { return s_->x(i); }
     double Qpar(int a, int b) const override { return par_.Q(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
-    // Columns from solves with the factor (symmetric to rounding).
+    // Columns from solves with the factor, exactly symmetric.
     void height_columns(int n, int block, const ColumnBlockSink& sink) const override
     {
         s_->stream_columns(n, block, sink);

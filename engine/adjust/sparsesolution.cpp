@@ -110,7 +110,9 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
     const double w = sparse::anchor_weight(ne, anchor);
     const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
     f.ldlt.compute(m);
-    if (f.ldlt.info() != Eigen::Success) return;
+    // A zero pivot ends the factorisation there (NumericalIssue): D holds
+    // the pivots up to it, and the scan below stops at it.
+    if (f.ldlt.info() != Eigen::Success && f.ldlt.info() != Eigen::NumericalIssue) return;
     f.d = f.ldlt.vectorD();
     f.perm.assign(f.ldlt.permutationP().indices().data(),
                   f.ldlt.permutationP().indices().data() + n_);
@@ -118,8 +120,12 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
     for (int i = 0; i < n_; ++i) original[at(f.perm[at(i)])] = i;
     // Positive definite: every pivot positive. Small ones are reported in
     // the order of the factorisation, relative to their diagonal element.
-    for (int k = 0; k < n_; ++k)
-        if (!(f.d(k) > 0.0)) return;
+    for (int k = 0; k < n_; ++k) {
+        if (f.d(k) > 0.0) continue;
+        failed_unknown_ = original[at(k)] + 1;
+        return;
+    }
+    if (f.ldlt.info() != Eigen::Success) return;
     for (int k = 0; k < n_; ++k) {
         const int i = original[at(k)];
         if (f.d(k) < relative * m.coeff(i, i) && warn) warn(i + 1, f.d(k));
@@ -262,10 +268,38 @@ double SparseSolution::x(int i) const
     return f_->x[at(i - 1)];
 }
 
+void SparseSolution::apply(const std::vector<double>& b, std::vector<double>& y) const
+{
+    require();
+    if (b.size() < at(order_) + 1 || y.size() < at(order_) + 1) throw std::out_of_range("SparseSolution::apply");
+    const Factor& f = *f_;
+    Eigen::VectorXd v(n_);
+    for (int i = 0; i < n_; ++i) v(i) = b[at(i + 1)];
+    Eigen::VectorXd r = f.ldlt.solve(v);
+    if (free_) {
+        // B0^-1 [b; c] = [Rb - u k; k] with k = (u'b - c)/a, then the
+        // rank-one term beta y (y'b + yb c).
+        const double c = b[at(order_)];
+        double k = (f.u.dot(v) - c) / f.a;
+        r -= f.u * k;
+        const double yx = f.beta * (f.y.dot(v) + f.yb * c);
+        r += f.y * yx;
+        k += f.yb * yx;
+        y[at(order_)] = k;
+    }
+    for (int i = 0; i < n_; ++i) y[at(i + 1)] = r(i);
+}
+
 void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSink& sink) const
 {
     require();
     if (heights < 0 || heights > n_ || block < 1) throw std::out_of_range("SparseSolution::stream_columns");
+    // Two solves give Q(i, j) and Q(j, i) with different rounding. Each
+    // pair is taken from the earlier of its two columns, so the streamed
+    // matrix is exactly symmetric: above[j] gathers Q(i, j), i < j, from
+    // the columns i as they pass and is freed once column j is out (at
+    // most a quarter of the matrix is held at a time).
+    std::vector<std::vector<double>> above(at(heights));
     std::vector<double> values;
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
@@ -275,8 +309,12 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
         values.resize(at(heights) * at(count));
         std::vector<double> col(at(n_));
         for (int c = 0; c < count; ++c) {
+            const int j = first + c;
             for (int i = 0; i < n_; ++i) col[at(i)] = cols(i, c);
-            correct_column(first + c, col);
+            correct_column(j, col);
+            std::copy(above[at(j)].begin(), above[at(j)].end(), col.begin());
+            std::vector<double>().swap(above[at(j)]);
+            for (int i = j + 1; i < heights; ++i) above[at(i)].push_back(col[at(i)]);
             std::copy_n(col.begin(), heights, values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)));
         }
         sink(first + 1, count, heights, values);

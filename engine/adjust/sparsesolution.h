@@ -66,6 +66,9 @@ public:
     SparseSolution& operator=(const SparseSolution&) = delete;
 
     bool positive_definite() const { return positive_definite_; }
+    // The unknown (1-based) whose pivot came out zero or negative, 0 when
+    // the factor failed otherwise or did not fail.
+    int failed_unknown() const { return failed_unknown_; }
     // Order of the solved system, datum multiplier included.
     int order() const { return order_; }
     std::int64_t factor_nonzeros() const;
@@ -80,9 +83,13 @@ public:
     double quad(const std::vector<int>& idx, const std::vector<double>& val) const;
     // Element i of the solution vector.
     double x(int i) const;
+    // y(1..order) := Q b(1..order), the whole system (datum row included),
+    // by solves with the factor.
+    void apply(const std::vector<double>& b, std::vector<double>& y) const;
 
     // Q(i, j) for i, j = 1..heights in blocks of `block` columns, each
-    // handed to sink as it is computed; never more than one block held.
+    // handed to sink as it is computed, exactly symmetric (each pair from
+    // the earlier of its columns).
     void stream_columns(int heights, int block, const ColumnBlockSink& sink) const;
 
     // Whether (i, j) lies in the set computed by selected inversion.
@@ -100,6 +107,7 @@ private:
 
     std::unique_ptr<Factor> f_;
     bool positive_definite_ = false;
+    int failed_unknown_ = 0;
     bool free_ = false;  // bordered with the datum condition
     int n_ = 0;      // order of N
     int order_ = 0;  // n_ + datum multiplier

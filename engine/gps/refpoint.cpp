@@ -11,7 +11,7 @@ using namespace io;
 
 namespace {
 
-constexpr double kNoRedundancy = 1e-16;
+constexpr double kNoRedundancy = 1e-10;
 constexpr double kSigmaMin = 1e-16;
 
 // A weight share that rounding pushed below zero counts as 0.
@@ -114,15 +114,18 @@ RefTest reference_test(MatView W, MatView P, const std::vector<double>& Pv, int 
                        int ITEST)
 {
     RefTest t;
+    double size = 0.0;  // of the terms S_W is formed from: W = P - PQllP
     for (int j = 1; j <= NDH; ++j) {
         t.Sv += Pv.at(static_cast<std::size_t>(j));
         for (int i = 1; i <= NDH; ++i) {
             t.Sp += P(i, j);
             t.Sw += W(i, j);
+            size += std::fabs(P(i, j)) + std::fabs(P(i, j) - W(i, j));
         }
     }
     t.r = t.Sp != 0.0 ? t.Sw / t.Sp : 0.0;
-    t.controlled = t.r > kNoRedundancy;
+    // Zero to within rounding: S_W within 1e-10 of the size of its terms.
+    t.controlled = t.Sp != 0.0 && t.Sw > kNoRedundancy * size;
     if (!t.controlled) return t;
     if (g.planning)
         planning(t, g);

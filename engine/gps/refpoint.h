@@ -21,7 +21,7 @@ namespace kamir {
 
 struct RefTest {
     double Sv = 0.0, Sp = 0.0, Sw = 0.0, r = 0.0;  // e'Pv, e'Pe, e'We, Sw/Sp
-    bool controlled = false;  // r_ref > 1e-16
+    bool controlled = false;  // S_W above the rounding of its terms (r_ref > 0)
     double TPRIO = 0.0, TPOST = 0.0;
     double GF = 0.0, GRZW = 0.0;
     double EF = 0.0, EFSP = 0.0, EFpost = 0.0, EFpostSP = 0.0;

@@ -105,25 +105,30 @@ void report_no_export(Channels& ch, const RunState& rs, const std::string& why)
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
-// Row of the cofactor matrix over all points from `nhunb` values (the
-// rest are fixed heights, which have none). The solution gives the
-// symmetric cofactors, so column i is row i.
-std::string cofactor_row(const double* q, int nhunb, int ihoeh)
+// Row `row` of the cofactor matrix over all points from `nhunb` values
+// (the rest are fixed heights, which have none). The solution gives the
+// symmetric cofactors, so column i is row i. A negative diagonal is a
+// rounding residue (larger ones stopped the run as undetermined) and is
+// written as 0, as the printed standard deviation shows it.
+std::string cofactor_row(const double* q, int row, int nhunb, int ihoeh)
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(ihoeh) * 24);
-    for (int j = 1; j <= ihoeh; ++j) text += free_number(j <= nhunb ? q[j - 1] : 0.0);
+    for (int j = 1; j <= ihoeh; ++j) {
+        const double v = j <= nhunb ? q[j - 1] : 0.0;
+        text += free_number(j == row && v < 0.0 ? 0.0 : v);
+    }
     return text;
 }
 
 // The .KOV rows, written as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
-    sol.height_columns(nhunb, kExportBlock, [&](int, int count, int rows, const std::vector<double>& values) {
+    sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
         for (int c = 0; c < count; ++c)
-            kov.put(cofactor_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, nhunb, ihoeh));
+            kov.put(cofactor_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb, ihoeh));
     });
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) kov.put(cofactor_row(nullptr, 0, ihoeh));
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) kov.put(cofactor_row(nullptr, i, 0, ihoeh));
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,

@@ -128,7 +128,8 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
         const int b = NAMSUC(o.to, pts.index, ch);
         const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - o.dh;
         const double p = niv.PNIV[q];
-        const ObservationTest t = test_levelling(g, v, p, levelling_cofactor(sol, a, b, nhunb));
+        const LineCofactor c = levelling_cofactor(sol, a, b, nhunb);
+        const ObservationTest t = test_levelling(g, v, p, c.q, c.size);
         add_to_group(group, t.r, p, v);
         write_observation(ch, results_on, g.planning, o, t);
     }

@@ -113,7 +113,8 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const int b = pts.index.find(niv.NACH[q]);
         if (a == 0 || b == 0) continue;
         const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
-        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.net.unk.heights));
+        const LineCofactor c = levelling_cofactor(sol, a, b, rs.net.unk.heights);
+        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], c.q, c.size);
         const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
         if (from < 0 || to < 0) continue;
         pic.lines.push_back({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});

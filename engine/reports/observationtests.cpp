@@ -1,5 +1,6 @@
 #include "reports/observationtests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/fields.h"
@@ -13,6 +14,10 @@ namespace {
 // Redundancy numbers at or below these leave an observation without
 // control; the connection points mark their lines by their own limits.
 constexpr double kNoRedundancy = 1e-10;
+// r = 1 - p q of a levelling line rounds like p times the cofactors q is
+// formed from (a few hundred units of 1e-16 at most): where these are
+// large, that rounding, not 1e-10, is what zero means.
+constexpr double kCofactorRounding = 1e-13;
 constexpr double kPointMarkAdjustment = 1e-6;
 constexpr double kPointMarkPlanning = 1e-5;
 // Guards of the divisions by the a-posteriori standard deviation.
@@ -119,23 +124,23 @@ TestGlobals test_globals(const RunState& rs)
     return g;
 }
 
-double levelling_cofactor(const Solution& sol, int a, int b, int NHUNB)
+LineCofactor levelling_cofactor(const Solution& sol, int a, int b, int NHUNB)
 {
     const bool a_free = a <= NHUNB;
     const bool b_free = b <= NHUNB;
     const double qaa = a_free ? sol.Q(a, a) : 0.0;
     const double qbb = b_free ? sol.Q(b, b) : 0.0;
     const double qab = a_free && b_free ? sol.Q(a, b) : 0.0;
-    return qaa - 2.0 * qab + qbb;
+    return {qaa - 2.0 * qab + qbb, std::fabs(qaa) + 2.0 * std::fabs(qab) + std::fabs(qbb)};
 }
 
-ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q)
+ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q, double q_size)
 {
     ObservationTest t;
     t.VERB = v;
     t.r = p * (1.0 / p - q);
     t.GENAU = g.s0post / std::sqrt(p);
-    t.controlled = t.r > kNoRedundancy;
+    t.controlled = t.r > std::max(kNoRedundancy, kCofactorRounding * p * q_size);
     if (!t.controlled) return t;
     if (g.planning)
         plan_levelling(g, p, t);

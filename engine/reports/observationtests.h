@@ -58,13 +58,20 @@ struct ObservationTest {
     bool rejected = false;
 };
 
-// Cofactor of the adjusted height difference from point a to point b;
-// points beyond NHUNB are fixed and contribute nothing.
-double levelling_cofactor(const Solution& sol, int a, int b, int NHUNB);
+// Cofactor q of the adjusted height difference from point a to point b
+// (points beyond NHUNB are fixed and contribute nothing), and the size of
+// the terms it is formed from, |qaa| + 2|qab| + |qbb|: its rounding.
+struct LineCofactor {
+    double q = 0.0;
+    double size = 0.0;
+};
+LineCofactor levelling_cofactor(const Solution& sol, int a, int b, int NHUNB);
 
 // Levelled height difference with residual v, weight p and cofactor q of
-// the adjusted observation.
-ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q);
+// the adjusted observation (q_size as in LineCofactor). The line is not
+// controlled when r = 1 - p q is zero to within rounding: at most 1e-10,
+// or 1e-13 of p q_size where the cofactors are large.
+ObservationTest test_levelling(const TestGlobals& g, double v, double p, double q, double q_size = 0.0);
 
 // Stochastic connection point with correction V (the residual of its given
 // height), weight p and diagonal cofactor qjj. `controlled` is the marker

@@ -70,7 +70,7 @@ public:
         read_network(ch_, rs_, w_, limit());
         const std::unique_ptr<Solution> solved = solve_network(ch_, rs_, w_, limit());
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        form_statistics(ch_, rs_, w_.pts, w_.ne, *solved);
+        form_statistics(ch_, rs_, w_, *solved);
         write_reports(ch_, rs_, w_, *solved);
     }
 

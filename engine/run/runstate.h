@@ -66,6 +66,7 @@ struct Statistics {
     double SIGPOST = 0.005;  // a-posteriori s0
     double LTPL = 0.0;       // l'Pl, summed while the observations are read
     double OMEGA = 0.0;      // v'Pv, from the global test
+    double OMEGA_NORMALS = 0.0;  // |l'Pl - x'n|: a check of OMEGA that loses digits when l'Pl >> v'Pv
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;

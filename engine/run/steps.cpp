@@ -55,19 +55,6 @@ bool factor_fits(const RunState& rs, const WorkArrays& w, std::uint64_t memory_l
     return held && *held <= memory_limit && factor <= memory_limit - *held;
 }
 
-// The sparse factorisation gave no solution: the dense path with its
-// warnings when its matrix fits, else the heights not determined.
-std::unique_ptr<Solution> dense_after_all(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit,
-                                          const std::vector<bool>& unreached)
-{
-    if (allocate_dense_matrix(w, rs.cap, memory_limit, group_a_bytes(rs.cap, true).value_or(0))) {
-        dense_from_sparse(w.ne);
-        return NGLOES(ch, rs, w.pts, w.ne, unreached);
-    }
-    rs.IERR += std::max(1, report_undetermined_heights(ch, rs, w.pts, w.ne, unreached));
-    return nullptr;
-}
-
 }  // namespace
 
 void stop_out_of_memory(Console& con)
@@ -98,9 +85,11 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
     const std::vector<bool> unreached = check_network_determination(ch, rs, w.pts, w.niv, w.gps);
     if (w.ne.sparse && !factor_fits(rs, w, memory_limit)) stop_out_of_memory(ch.con);
     std::unique_ptr<Solution> solved = NGLOES(ch, rs, w.pts, w.ne, unreached);
-    if (!solved && w.ne.sparse_path) solved = dense_after_all(ch, rs, w, memory_limit, unreached);
+    // A sparse factor without a solution and without a named height.
+    if (!solved && rs.IERR == 0) rs.IERR = std::max(1, report_undetermined_heights(ch, rs, w.pts, w.ne, unreached));
     if (rs.IERR > 0 || !solved)
         throw RunStop(KAMIR_UNDETERMINED, std::to_string(rs.IERR) + " Punkt(e) vermutlich nicht bestimmt");
+    check_redundancy(ch, rs);
     check_finite_solution(ch, rs, w.pts, *solved);
     return solved;
 }

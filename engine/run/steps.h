@@ -21,9 +21,8 @@ void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memor
 
 // The determination check of the network, then the solution: the sparse
 // path when the work arrays were allocated for it (its factor within
-// `memory_limit`, the dense path after all when the factor fails and the
-// dense matrix fits), else the dense inversion. Stops the run when a
-// height is not determined or a result is not finite.
+// `memory_limit`), else the dense inversion. Stops the run when a height
+// is not determined, the redundancy is negative or a result is not finite.
 std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit);
 
 // The reports after the statistics: levelling observations, GPS sessions,

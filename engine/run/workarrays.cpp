@@ -120,11 +120,6 @@ void Sessions::size_weights(const std::vector<std::int64_t>& orders)
     PLSES.assign(next, 0.0);
 }
 
-std::optional<std::uint64_t> dense_matrix_bytes(const Capacities& cap)
-{
-    return mul(mul(u(cap.NUMAX), u(cap.NUMAX)), kReal).v;
-}
-
 std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts, bool sparse)
 {
     const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
@@ -224,18 +219,6 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
 bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit, bool sparse)
 {
     return allocate_group_a(w, cap, uniform_counts(cap), limit, sparse);
-}
-
-bool allocate_dense_matrix(WorkArrays& w, const Capacities& cap, std::uint64_t limit, std::uint64_t held)
-{
-    auto need = dense_matrix_bytes(cap);
-    if (!need || held > limit || *need > limit - held) return false;
-    try {
-        w.ne.NMAT = Matrix(cap.NUMAX, cap.NUMAX);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
 }
 
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit)

@@ -66,12 +66,8 @@ struct Sessions {
     const std::string& name(int s, int j) const { return GPSNAM[idx(s, j)]; }
     double& height(int s, int j) { return HGPS[idx(s, j)]; }
     double height(int s, int j) const { return HGPS[idx(s, j)]; }
-    double& weight(int s, int a, int b)
-    {
-        const auto i = static_cast<std::size_t>(s);
-        return PLSES[PLOFF[i] + static_cast<std::size_t>(a - 1) +
-                     static_cast<std::size_t>(PLORD[i]) * static_cast<std::size_t>(b - 1)];
-    }
+    double& weight(int s, int a, int b) { return PLSES[weight_index(s, a, b)]; }
+    double weight(int s, int a, int b) const { return PLSES[weight_index(s, a, b)]; }
     // Order of session s's stored weight matrix; 0 outside the sessions.
     int weight_order(int s) const
     {
@@ -82,6 +78,12 @@ struct Sessions {
     void size_weights(const std::vector<std::int64_t>& orders);
 
 private:
+    std::size_t weight_index(int s, int a, int b) const
+    {
+        const auto i = static_cast<std::size_t>(s);
+        return PLOFF[i] + static_cast<std::size_t>(a - 1) +
+               static_cast<std::size_t>(PLORD[i]) * static_cast<std::size_t>(b - 1);
+    }
     std::size_t idx(int s, int j) const
     {
         return static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ns);
@@ -147,8 +149,6 @@ std::optional<Capacities> capacities_from(const ScanCounts& c);
 std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts, bool sparse = false);
 // The same with every session as large as the largest (NB - 1).
 std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, bool sparse = false);
-// Bytes of the dense normal matrix alone.
-std::optional<std::uint64_t> dense_matrix_bytes(const Capacities& cap);
 std::optional<std::uint64_t> group_b_bytes(std::int64_t nkmax);
 
 // Memory the engine may take for its arrays on this machine.
@@ -160,9 +160,6 @@ std::uint64_t memory_limit_bytes();
 bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& counts, std::uint64_t limit,
                       bool sparse = false);
 bool allocate_group_a(WorkArrays& w, const Capacities& cap, std::uint64_t limit, bool sparse = false);
-// NMAT for the dense path after all (a sparse factorisation that failed);
-// false when it does not fit beside what is held.
-bool allocate_dense_matrix(WorkArrays& w, const Capacities& cap, std::uint64_t limit, std::uint64_t held);
 bool allocate_group_b(WorkArrays& w, std::int64_t nkmax, std::uint64_t limit);
 
 }  // namespace kamir
