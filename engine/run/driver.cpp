@@ -37,6 +37,12 @@ void banner_to_screen(Console& con)
     for (const std::string& line : banner_lines()) con.say(std::string(10, ' ') + line);
 }
 
+// A screen that swallows every line: in library mode the caller learns
+// from the outcome how the run ended, and nothing reaches its console.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
 class Run {
 public:
     Run(Console& con, const RunOptions& opt) : ch_(con), opt_(opt) {}
@@ -141,19 +147,14 @@ private:
 
 }  // namespace
 
-// A screen that swallows every line: library mode shows nothing.
-struct NullBuffer : std::streambuf {
-    int overflow(int c) override { return c; }
-};
-
 RunOutcome run_computation(const char* argtext, Console& caller, const RunOptions& opt)
 {
     RunOutcome out;
-    NullBuffer nothing;
-    std::ostream no_screen(&nothing);
-    Console silent{caller.keyboard, no_screen};
-    Console& con = ARGTXT(argtext).IKONS == 1 ? caller : silent;
     try {
+        NullBuffer nothing;
+        std::ostream no_screen(&nothing);
+        Console silent{caller.keyboard, no_screen};
+        Console& con = ARGTXT(argtext).IKONS == 1 ? caller : silent;
         Run run(con, opt);
         try {
             run.sequence(argtext);
