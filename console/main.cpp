@@ -1,84 +1,131 @@
-// The console program: runs the engine with prompts, or on named files.
+// The console program: runs the engine with prompts, or on named files,
+// and says in a few lines what the run came to.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kamir/kamir.h"
+#include "kamir/version.h"
 #include "loops.h"
 
 namespace {
 
+// Exit code of a call the program cannot make sense of (sysexits' EX_USAGE).
+constexpr int kWrongCall = 64;
+
 void help()
 {
     std::puts(
-        "kamir - Hoehennetzausgleichung mit GPS-Integration\n"
+        "kamir " KAMIR_VERSION " - Hoehennetzausgleichung mit GPS-Integration\n"
         "\n"
         "Aufruf:\n"
-        "  kamir                              fragt nach den Dateinamen (Konsolenmodus)\n"
-        "  kamir STEUERDATEI PROTOKOLL [KOORDINATENDATEI]\n"
+        "  kamir [--quiet]                    fragt nach den Dateinamen (Konsolenmodus)\n"
+        "  kamir [--quiet] STEUERDATEI PROTOKOLL [KOORDINATENDATEI]\n"
         "                                     rechnet ohne jede Rueckfrage\n"
         "  kamir --loops STEUERDATEI [--k MM] Schleifenwidersprueche der Nivellements\n"
         "  kamir --help                       diese Hilfe\n"
+        "  kamir --version                    die Versionsnummer\n"
         "\n"
-        "Gelesen werden die Steuerdatei (Punkte, Nivellements, GPS-Sessionen),\n"
-        "bei GPS-Integration die Datei der Lagekoordinaten und die in den\n"
-        "Sessionen genannten Kovarianzmatrix-Dateien.\n"
-        "Geschrieben werden das Protokoll PROTOKOLL (Codepage 437, Seiten mit\n"
-        "Seitenvorschub), die Ergebnisdatei PROTOKOLL.HTB und bei Datumspunkten\n"
-        "die Exportdateien PROTOKOLL.K1D und PROTOKOLL.KOV.\n"
+        "Optionen:\n"
+        "  -q, --quiet    keine Zusammenfassung nach der Berechnung\n"
+        "  -h, --help     diese Hilfe\n"
+        "  -V, --version  die Versionsnummer\n"
         "\n"
-        "Rueckgabewert: 0 nach vollstaendiger Berechnung, sonst der Grund des\n"
-        "Abbruchs (1 Vorlauf gescheitert, 2 zu wenig Speicher, 3 Programmabbruch,\n"
-        "4 Eingabefehler, 5 Punkte nicht bestimmt, 6 Dateifehler, 7 interner Fehler).");
+        "Gelesen werden die Steuerdatei (Punkte, Nivellements, GPS-Sessionen,\n"
+        "Punktpaare), die Datei der Lagekoordinaten (bei GPS-Integration, sonst nur\n"
+        "fuer das Netzbild) und die in den Sessionen genannten Kovarianzmatrix-\n"
+        "Dateien (im Ordner der Steuerdatei).\n"
+        "\n"
+        "Geschrieben werden:\n"
+        "  PROTOKOLL           das Protokoll (Codepage 437, Seiten mit Seitenvorschub)\n"
+        "  PROTOKOLL.HTB       die Ergebnisdatei (Abschnitte /NAME, feste Spalten)\n"
+        "  PROTOKOLL.K1D/.KOV  Hoehen und Kofaktormatrix fuer die Deformationsanalyse\n"
+        "                      (nur mit Punkten des Typs 1, also in jedem freien Netz)\n"
+        "  PROTOKOLL.svg       das Netzbild (nur mit Lagekoordinaten)\n"
+        "  PROTOKOLL.geojson   Punkte und Nivellementlinien fuer ein GIS (ebenso)\n"
+        "Nach einer vollstaendigen Berechnung steht auf der Standardausgabe eine\n"
+        "Zusammenfassung (Sigma a posteriori, Globaltest, verworfene Beobachtungen,\n"
+        "geschriebene Dateien); der Grund eines Abbruchs steht auf der Fehlerausgabe.\n"
+        "\n"
+        "Rueckgabewert:\n"
+        "   0  Berechnung vollstaendig\n"
+        "   1  Steuerdatei fehlt, ist zu kurz oder nicht lesbar\n"
+        "   2  zu wenig Speicher\n"
+        "   3  Programmabbruch (Grund im Protokoll, mit Datei und Zeile)\n"
+        "   4  Eingabefehler: ein Satz passt nicht zu seinem Format\n"
+        "   5  Punkte oder Integrationsparameter nicht bestimmt\n"
+        "   6  Dateifehler: Datei nicht lesbar oder schreibbar, Ausgabe auf Eingabe\n"
+        "   7  interner Fehler\n"
+        "  64  falscher Aufruf (unbekannte Option, falsche Zahl von Dateinamen)\n"
+        "\n"
+        "Ausfuehrlich: docs/manual.md");
 }
 
-int finish()
+// After the run: the summary of a finished one on standard output, the
+// reason of a stop on standard error. In console mode the engine has shown
+// a stop on the screen itself.
+int finish(bool quiet, bool console_mode)
 {
     const int status = KAMIR_STATUS();
-    if (status != KAMIR_FINISHED) {
+    if (status == KAMIR_FINISHED) {
+        if (!quiet) std::puts(KAMIR_SUMMARY());
+        return 0;
+    }
+    if (!console_mode) {
         const char* msg = KAMIR_MESSAGE();
         std::fprintf(stderr, "kamir: Berechnung abgebrochen%s%s\n", *msg ? ": " : "", msg);
-        return status > 0 ? status : 1;
     }
-    return 0;
+    return status > 0 ? status : 1;
+}
+
+int wrong_call(const std::string& why)
+{
+    std::fprintf(stderr, "kamir: %s (kamir --help)\n", why.c_str());
+    return kWrongCall;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        help();
-        return 0;
-    }
     if (argc >= 2 && std::strcmp(argv[1], "--loops") == 0) return loop_check_main(argc, argv);
-    if (argc == 1) {
+    bool quiet = false;
+    std::vector<std::string> names;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help();
+            return 0;
+        }
+        if (arg == "--version" || arg == "-V") {
+            std::puts("kamir " KAMIR_VERSION);
+            return 0;
+        }
+        if (arg == "--quiet" || arg == "-q")
+            quiet = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return wrong_call("unbekannte Option " + arg);
+        else
+            names.push_back(arg);
+    }
+    if (names.empty()) {
         std::string text(806, ' ');
         KAMIR(text.c_str(), 806);
-        return finish();
+        return finish(quiet, true);
     }
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "kamir: zwei oder drei Dateinamen erwartet (kamir --help)\n");
-        return 64;
-    }
+    if (names.size() < 2 || names.size() > 3) return wrong_call("zwei oder drei Dateinamen erwartet");
     std::string text;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name.empty() || name.find(',') != std::string::npos || name[0] == ' ' || name.size() > 256) {
-            std::fprintf(stderr,
-                         "kamir: Dateiname \"%s\" ist nicht verwendbar (leer, mit Komma, mit Blank "
-                         "am Anfang oder laenger als 256 Zeichen)\n",
-                         argv[i]);
-            return 64;
-        }
+    for (const std::string& name : names) {
+        if (name.empty() || name.find(',') != std::string::npos || name[0] == ' ' || name.size() > 256)
+            return wrong_call("Dateiname \"" + name +
+                              "\" ist nicht verwendbar (leer, mit Komma, mit Blank am Anfang oder laenger als "
+                              "256 Zeichen)");
         text += name + ",";
     }
-    if (argc == 3) text += ",";
-    if (text.size() > 805) {
-        std::fprintf(stderr, "kamir: die Dateinamen sind zusammen zu lang (hoechstens 805 Zeichen)\n");
-        return 64;
-    }
+    if (names.size() == 2) text += ",";
+    if (text.size() > 805) return wrong_call("die Dateinamen sind zusammen zu lang (hoechstens 805 Zeichen)");
     text.resize(806, ' ');
     KAMIR(text.c_str(), 806);
-    return finish();
+    return finish(quiet, false);
 }

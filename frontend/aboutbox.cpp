@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "dialogunits.h"
+#include "kamir/version.h"
 #include "ui_aboutbox.h"
 
 namespace {
@@ -22,6 +23,8 @@ AboutBox::AboutBox(const Services& services, QWidget* parent)
     ui_->setupUi(this);
     applyDialogUnits(this);
     ui_->picture->setPixmap(aboutPicture(ui_->picture->size()));
+    // The program's one version, the same as the engine's report shows.
+    ui_->titleText->setText(QStringLiteral("KamirWin " KAMIR_VERSION));
     ui_->titleText->setFont(boldFont(14));
     ui_->authorText->setFont(boldFont(8));
     for (HyperlinkLabel* link : {ui_->developmentLink, ui_->supportLink}) {

@@ -2,9 +2,9 @@
 # Cross-builds the engine kamir.dll, the console program kamir.exe and the
 # import program kamir-import.exe for 32-bit Windows (build-mingw-i686/bin,
 # the form users install) and 64-bit Windows (build-mingw-x86_64/bin, the
-# form wine runs here), then checks
-# each binary with objdump: the 32-bit DLL exports KAMIR@8, and all of them
-# import nothing beyond Windows' own DLLs and kamir.dll.
+# form wine runs here), then checks each binary with objdump: both DLLs
+# export KAMIR@8, KAMIR, KAMIR_STATUS, KAMIR_MESSAGE and KAMIR_SUMMARY, and
+# all of them import nothing beyond Windows' own DLLs and kamir.dll.
 # Installs Debian's mingw-w64 cross compilers when missing (needs root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,11 +43,17 @@ for arch in i686 x86_64; do
   done
 done
 
-exports=$(i686-w64-mingw32-objdump -p build-mingw-i686/bin/kamir.dll |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p')
-echo "build-mingw-i686/bin/kamir.dll exports:" $exports
-for name in 'KAMIR@8' KAMIR_STATUS KAMIR_MESSAGE; do
-  grep -qx "$name" <<<"$exports" || { echo "build-windows: $name not exported"; failed=1; }
+# Both DLLs answer to the header's names and to the decorated one that the
+# front end looks up.
+for arch in i686 x86_64; do
+  dll=build-mingw-$arch/bin/kamir.dll
+  [ -f "$dll" ] || continue
+  exports=$("$arch-w64-mingw32-objdump" -p "$dll" |
+    sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p')
+  echo "$dll exports:" $exports
+  for name in 'KAMIR@8' KAMIR KAMIR_STATUS KAMIR_MESSAGE KAMIR_SUMMARY; do
+    grep -qx "$name" <<<"$exports" || { echo "build-windows: $dll does not export $name"; failed=1; }
+  done
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -124,7 +124,8 @@ TEST(WorkArrays, NotEnoughMemoryStopsTheRunWithTheMessage)
     opt.solver = SolverPath::dense;  // the sparse path would need far less
     auto run = kamir::test::run_engine(kamir::test::argtext(dir.path("c.agl"), dir.path("r.aus")), "", opt);
     EXPECT_EQ(run.outcome.status, KAMIR_NO_MEMORY);
-    EXPECT_EQ(run.screen, " PROGRAMMSTOP:ZUWENIG SPEICHER\n");
+    EXPECT_EQ(run.outcome.message, "PROGRAMMSTOP:ZUWENIG SPEICHER");
+    EXPECT_EQ(run.screen, "");  // library mode: the caller shows the message
     EXPECT_EQ(kamir::test::read_file(dir.path("r.aus")), "");
 }
 

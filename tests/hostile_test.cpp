@@ -222,7 +222,8 @@ TEST(Hostile, RefusedOutputNamesAreCheckedBeforeAnythingIsWritten)
     EXPECT_EQ(run.outcome.status, KAMIR_FILE_ERROR);
     EXPECT_FALSE(file_exists(n.dir.path("netz.aus")));
     EXPECT_FALSE(file_exists(n.dir.path("netz.aus.HTB")));
-    EXPECT_NE(run.screen.find("ist zugleich eine Eingabe-Datei"), std::string::npos);
+    EXPECT_NE(run.outcome.message.find("ist zugleich eine Eingabe-Datei"), std::string::npos);
+    EXPECT_EQ(run.screen, "");  // library mode: the caller shows the message
 }
 
 // Row 4: an output on a full disk (a link to /dev/full) stops the run with
@@ -239,7 +240,7 @@ TEST(Hostile, FullDiskIsAFileError)
         EXPECT_EQ(run.outcome.status, KAMIR_FILE_ERROR);
         EXPECT_NE(run.outcome.message.find("kann nicht vollstaendig geschrieben werden"), std::string::npos)
             << run.outcome.message;
-        EXPECT_NE(run.screen.find("kann nicht vollstaendig geschrieben werden"), std::string::npos);
+        EXPECT_EQ(run.screen, "");
         expect_unchanged(n, before);
     }
 }

@@ -165,8 +165,9 @@ TEST(NetworkEndToEnd, ConsoleProgramReportsAMalformedFieldAndExitsNonZero)
     EXPECT_NE(report.find("DATEI   : " + ctl), std::string::npos);
     EXPECT_NE(report.find("ZEILE   : 12"), std::string::npos);  // header 7 lines, G1004 is the fifth point
     EXPECT_NE(report.find("FELD    : H0 (Spalten 13-27)"), std::string::npos);
+    // The reason once, on standard error; nothing on standard output.
     EXPECT_NE(read_file(dir.path("err.txt")).find("Zeile 12"), std::string::npos);
-    EXPECT_NE(read_file(dir.path("out.txt")).find("EINGABEFEHLER"), std::string::npos);
+    EXPECT_EQ(read_file(dir.path("out.txt")), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "input/parameters.h"
+#include "kamir/version.h"
 #include "input/pointorder.h"
 #include "input_fixture.h"
 #include "run/banner.h"
@@ -104,7 +105,7 @@ TEST(Einpar, FirstPagesAndResultsOfAFreeNetwork)
     ASSERT_EQ(res.size(), 11u);
     EXPECT_EQ(res[0].rfind("/AUSGLEICHUNG - ", 0), 0u);
     EXPECT_EQ(res[0].size(), 52u);
-    EXPECT_EQ(res[0].substr(39), ", VERSION 2.1");
+    EXPECT_EQ(res[0].substr(39), ", VERSION " KAMIR_VERSION);
     const std::vector<std::string> sections = {
         "",
         "/DPT-PRIO",

@@ -109,6 +109,8 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
     const bool accepted = TG <= st.FKRITG;
     if (!planning) write_decision(ch.report, accepted);
     st.SIGPOST = s0;
+    st.TG = TG;
+    st.TG_ACCEPTED = accepted;
     if (rs.IHTB == 1) write_results(ch.results, planning, s0, TG, accepted);
 
     if (rs.net.card.ISESS > 0 && rs.net.card.IANSATZ > 0) PARTST(ch, rs, st, sol);

@@ -198,7 +198,8 @@ std::vector<GroupShare> GPSAUS(Channels& ch, const RunState& rs, const PointTabl
         announce_session(ch, rs, s);
         NULLM(ses.WORK1.view(), ses.WORK1.rows(), ses.WORK1.cols());
         const SessionResult r = GPSTST(ch, rs, s, pts, gps, ses, ne, sol);
-        shares[at(s)] = GroupShare{r.var.OMSES, r.var.REDSES};
+        const auto rejected = std::count_if(r.obs.begin(), r.obs.end(), [](const GpsObservation& o) { return o.rejected; });
+        shares[at(s)] = GroupShare{r.var.OMSES, r.var.REDSES, static_cast<int>(rejected)};
     }
     return shares;
 }

@@ -9,15 +9,16 @@
 
 #include <string_view>
 
+#include "kamir/version.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
 namespace kamir {
 
-// Program identification of the results file's first line (36 characters,
-// so that the line is 52 characters long).
-inline constexpr std::string_view kResultsProgramId = "KAMIR, HOEHENNETZ + GPS, VERSION 2.1";
+// Program identification of the results file's first line (36 characters
+// with a version of three, so that the line is 52 characters long).
+inline constexpr std::string_view kResultsProgramId = "KAMIR, HOEHENNETZ + GPS, VERSION " KAMIR_VERSION;
 
 void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne);
 

@@ -117,6 +117,7 @@ void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g,
         const double p = pts.SIGMA[q];
         const ObservationTest t = test_connection_point(g, V, p, sol.Q(j, j));
         add_to_group(group, t.r, p, V);
+        if (t.rejected) ++group.rejected;
         if (g.planning)
             (t.controlled ? planning_controlled : planning_uncontrolled)(ch, results_on, pt, t);
         else

@@ -154,6 +154,8 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
     k1d.put("");
     if (!k1d.close()) cannot_write(ch, names.k1d);
     if (!kov.close()) cannot_write(ch, names.kov);
+    ch.written.push_back(names.k1d);
+    ch.written.push_back(names.kov);
 }
 
 void report_files(Report& rep, const ExportNames& names)

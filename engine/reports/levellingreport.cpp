@@ -131,6 +131,7 @@ GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
         const LineCofactor c = levelling_cofactor(sol, a, b, nhunb);
         const ObservationTest t = test_levelling(g, v, p, c.q, c.size);
         add_to_group(group, t.r, p, v);
+        if (t.rejected) ++group.rejected;
         write_observation(ch, results_on, g.planning, o, t);
     }
     write_group_block(ch.report, group, g.s0);

@@ -44,7 +44,10 @@ void write_output(Channels& ch, const RunState& rs, const std::string& path, con
         reason = "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei";
     else if (!write_file(path, text))
         reason = "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden";
-    if (reason.empty()) return;
+    if (reason.empty()) {
+        ch.written.push_back(path);
+        return;
+    }
     ch.con.say(" " + reason);
     throw RunStop(KAMIR_FILE_ERROR, reason);
 }

@@ -1,5 +1,7 @@
 #include "run/banner.h"
 
+#include "kamir/version.h"
+
 namespace kamir {
 
 namespace {
@@ -24,7 +26,7 @@ const std::vector<std::string>& banner_lines()
         boxed(" K  K   A   A  M   M   I   R  R    I NTEGRATION"),
         boxed(" K   K  A   A  M   M  III  R   R   R EL. GPS-H."),
         "*" + std::string(49, '-') + "*",
-        "**** VERSION 1.3(DYNAMISCH) RELEASE: APRIL 2008 ***",
+        "**** VERSION " KAMIR_VERSION "(DYNAMISCH) RELEASE: APRIL 2008 ***",
         "*" + std::string(49, '-') + "*",
         boxed(" AUTOR: KAMIR-ENTWICKLERTEAM, HOEHENNETZE + GPS"),
         std::string(51, '*'),

@@ -1,6 +1,9 @@
 // The files and console streams of one run, addressed by the steps.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "io/textfile.h"
 #include "run/console.h"
 #include "run/report.h"
@@ -17,6 +20,7 @@ struct Channels {
     io::TextFile coords;   // coordinate file (18)
     Results results;       // results file (26)
     bool console_mode = false;
+    std::vector<std::string> written;  // output files of this run, in the order they were made
 
     // A progress line on the screen in console mode (one leading blank).
     void progress(std::string_view text)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <ostream>
+#include <streambuf>
 
 #include "adjust/globaltest.h"
 #include "io/escape.h"
@@ -15,6 +17,7 @@
 #include "run/files.h"
 #include "run/inputerror.h"
 #include "run/steps.h"
+#include "run/summary.h"
 #include "run/stop.h"
 #include "run/workarrays.h"
 
@@ -33,6 +36,12 @@ void banner_to_screen(Console& con)
 {
     for (const std::string& line : banner_lines()) con.say(std::string(10, ' ') + line);
 }
+
+// A screen that swallows every line: in library mode the caller learns
+// from the outcome how the run ended, and nothing reaches its console.
+struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+};
 
 class Run {
 public:
@@ -54,7 +63,10 @@ public:
         ScanResult scan = DIMSCN(ch_.control);
         note_covariance_files(rs_, scan);
         open_outputs(ch_, rs_);
-        if (scan.status != 0) throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
+        if (scan.status != 0) {
+            ch_.progress(scan.reason);
+            throw RunStop(KAMIR_SCAN_FAILED, scan.reason);
+        }
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
         const bool sparse = sparse_path(scan.counts);
@@ -115,6 +127,12 @@ public:
 
     Channels& channels() { return ch_; }
 
+    std::string summary(const RunOutcome& out) const
+    {
+        if (out.status == KAMIR_FINISHED) return finished_summary(rs_, ch_.written);
+        return stopped_summary(out.message, ch_.written);
+    }
+
 private:
     std::uint64_t limit() const
     {
@@ -129,10 +147,14 @@ private:
 
 }  // namespace
 
-RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& opt)
+RunOutcome run_computation(const char* argtext, Console& caller, const RunOptions& opt)
 {
     RunOutcome out;
     try {
+        NullBuffer nothing;
+        std::ostream no_screen(&nothing);
+        Console silent{caller.keyboard, no_screen};
+        Console& con = ARGTXT(argtext).IKONS == 1 ? caller : silent;
         Run run(con, opt);
         try {
             run.sequence(argtext);
@@ -164,12 +186,14 @@ RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& 
             out.message = cannot_write(lost);
             con.say(" " + out.message);
         }
+        out.message = escaped_utf8(out.message);
+        out.summary = run.summary(out);
     } catch (...) {
         // Even the last resort must not let an exception reach the host.
         out.status = KAMIR_INTERNAL_ERROR;
         out.message = "Interner Fehler";
+        out.summary = "Berechnung abgebrochen: Interner Fehler";
     }
-    out.message = escaped_utf8(out.message);
     return out;
 }
 

@@ -12,6 +12,7 @@ namespace kamir {
 struct RunOutcome {
     int status = 0;        // KAMIR_* code
     std::string message;   // reason of a stop, empty when finished
+    std::string summary;   // what the run came to, a few German lines (run/summary.h)
 };
 
 // How the normal equations are solved: dense Gauss-Jordan inversion,
@@ -27,7 +28,9 @@ struct RunOptions {
     SolverPath solver = SolverPath::automatic;
 };
 
-// Runs one computation. Never throws; every ending closes the files.
+// Runs one computation. Never throws; every ending closes the files. In
+// library mode nothing reaches the screen: the caller learns how the run
+// ended from the outcome.
 RunOutcome run_computation(const char* argtext, Console& con, const RunOptions& opt = {});
 
 }  // namespace kamir

@@ -110,10 +110,12 @@ void open_outputs(Channels& ch, RunState& rs)
          {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"})
         protect_inputs(ch.con, rs, output);
     if (!ch.report.open(report)) file_error(ch.con, "Die Ausgabe-Datei " + report + " kann nicht angelegt werden");
+    ch.written.push_back(report);
     if (rs.IHTB != 1) return;
     rs.results_name = results_file_name(rs.report_name);
     if (!ch.results.open(rs.results_name))
         file_error(ch.con, "Die Ergebnis-Datei " + rs.results_name + " kann nicht angelegt werden");
+    ch.written.push_back(rs.results_name);
 }
 
 long KOODAT(Channels& ch, RunState& rs)

@@ -51,10 +51,12 @@ struct Capacities {
 };
 
 // One observation group's share of vTPv (sum of p*v*v) and of the
-// redundancy (sum of the redundancy numbers r).
+// redundancy (sum of the redundancy numbers r), and how many of its
+// observations the tests rejected.
 struct GroupShare {
     double OMEGA = 0.0;
     double RED = 0.0;
+    int rejected = 0;
 };
 
 // Statistics shared by the result steps.
@@ -72,6 +74,8 @@ struct Statistics {
     double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
     double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
     double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
+    double TG = 0.0;          // test value of the global test
+    bool TG_ACCEPTED = true;  // the global test's verdict (adjustment only)
     GroupShare NIVGRP;  // levelling group, returned by NIVAUS for NETZCH
     GroupShare BEWGRP;  // stochastic connection points, returned by HOEAUS for NETZCH
     std::vector<GroupShare> SESGRP;  // GPS sessions 1..ISESS, returned by GPSAUS for NETZCH

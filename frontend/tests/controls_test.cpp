@@ -7,10 +7,12 @@
 #include "artwork.h"
 #include "maindialog.h"
 #include "testsupport.h"
+#include "kamir/version.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -54,6 +56,7 @@ private slots:
     void fileFilters_data();
     void fileFilters();
     void aboutBoxOpensWithF1();
+    void aboutBoxShowsTheEnginesVersion();
 };
 
 void ControlsTest::init()
@@ -224,6 +227,16 @@ void ControlsTest::fileFilters()
     QFETCH(QString, filter);
     QFETCH(QStringList, qtFilters);
     QCOMPARE(qtNameFilters(filter), qtFilters);
+}
+
+// The same version text as the engine's report, the results file and
+// `kamir --version` (tests/version_test.cpp checks those).
+void ControlsTest::aboutBoxShowsTheEnginesVersion()
+{
+    AboutBox about(services_.services());
+    auto* title = about.findChild<QLabel*>(QStringLiteral("titleText"));
+    QVERIFY(title != nullptr);
+    QCOMPARE(title->text(), QStringLiteral("KamirWin " KAMIR_VERSION));
 }
 
 void ControlsTest::aboutBoxOpensWithF1()

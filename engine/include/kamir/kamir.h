@@ -10,7 +10,12 @@
  * KAMIR_STATUS tells how the last run ended, so that a caller can tell a
  * finished computation from a stopped one (a stopped run leaves a report
  * that is not empty). KAMIR_MESSAGE gives the reason of a stop as one
- * line of text (UTF-8), empty after a finished run.
+ * line of text (UTF-8), empty after a finished run. KAMIR_SUMMARY gives
+ * what the last run came to as a few German lines (UTF-8, separated by
+ * '\n'): after a finished adjustment the a-posteriori sigma, the global
+ * test's verdict with its error probability, the number of rejected
+ * observations and the files written; after a stop its reason and the
+ * files written; empty when no run has been made.
  *
  * The engine is not reentrant: one run at a time.
  */
@@ -38,6 +43,7 @@ enum {
 KAMIR_API void KAMIR_CALL KAMIR(const char* text, int length);
 KAMIR_API int KAMIR_CALL KAMIR_STATUS(void);
 KAMIR_API const char* KAMIR_CALL KAMIR_MESSAGE(void);
+KAMIR_API const char* KAMIR_CALL KAMIR_SUMMARY(void);
 
 #ifdef __cplusplus
 }
