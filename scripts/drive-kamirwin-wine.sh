@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Drives the 64-bit Windows front end (build-mingw-x86_64/bin/KamirWin.exe,
-# from scripts/build-windows.sh) under wine in a virtual X server, as a user
-# would with the keyboard:
+# Runs the front end's tests cross-built for 64-bit Windows under wine (the
+# core's tests, the same as on Linux, and the Windows face's own; target
+# kamirwin_win32_tests of build-mingw-x86_64, configured by
+# scripts/build-windows.sh), then drives the 64-bit Windows front end
+# (build-mingw-x86_64/bin/KamirWin.exe) under wine in a virtual X server, as
+# a user would with the keyboard:
 #   1. types the GPS example's control file, coordinate file and a report
 #      name, presses "Berechnen" and compares the report and the results
 #      file with those of the Linux console program (build/bin/kamir) byte
@@ -44,6 +47,13 @@ fail() {
 # The prefix is made once, without X, so that no first-start window appears.
 unset DISPLAY WAYLAND_DISPLAY
 timeout 300 wineboot --init >/dev/null 2>&1 || true
+
+cmake --build build-mingw-x86_64 -j"$(nproc)" --target kamirwin_win32_tests >/dev/null
+(cd "$work" && timeout 300 wine "$windows_dir/kamirwin_win32_tests.exe" </dev/null >"$work/tests.log" 2>&1) || {
+  grep -v '^\[ RUN\|OK \]' "$work/tests.log" || true
+  fail "the front end's tests fail under wine"
+}
+tail -n1 "$work/tests.log"
 
 # A virtual X server on a free display number.
 exec 3>"$work/display"
