@@ -173,6 +173,8 @@ else
   echo "  CHANGED   gps-integration.agl with the report named like it"
   failed=1
 fi
+# No run at all: the old report name, had it stayed, would be written again.
+[ ! -e "$work/data/gps.aus" ] || { echo "  the report field was not changed: gps.aus written"; failed=1; }
 for ext in .HTB .K1D .KOV .svg .geojson; do
   [ ! -e "$work/data/gps-integration.agl$ext" ] || { echo "  written: gps-integration.agl$ext"; failed=1; }
 done
