@@ -6,7 +6,7 @@
 // check failed.
 #pragma once
 
-#include <concepts>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <sstream>
