@@ -15,7 +15,9 @@ packages=(
 # With --screenshot also what frontend/tools/screenshot.sh needs, with
 # --windows the mingw-w64 cross compilers of scripts/build-windows.sh (the
 # posix thread variant, see cmake/mingw-common.cmake), with --wine what
-# scripts/compare-wine.sh runs the Windows program with, with --picture what
+# scripts/compare-wine.sh runs the Windows program with, with --wine-gui
+# what scripts/drive-kamirwin-wine.sh drives the Windows front end with (a
+# virtual X server, xdotool, ImageMagick's import), with --picture what
 # renders the README's network picture (docs/), with --fuzz Debian's clang 16
 # and its libFuzzer runtime for the fuzz target (scripts/fuzz.sh; clang 14
 # cannot compile the sources).
@@ -24,6 +26,7 @@ for option in "$@"; do
     --screenshot) packages+=(xvfb xauth imagemagick xdotool) ;;
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix) ;;
     --wine) packages+=(wine wine64) ;;
+    --wine-gui) packages+=(wine wine64 xvfb xauth xdotool imagemagick) ;;
     --picture) packages+=(librsvg2-bin) ;;
     --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 64 ;;

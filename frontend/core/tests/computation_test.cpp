@@ -79,7 +79,7 @@ TEST_F(Computation, MissingLibraryIsNamed)
     writeFile(dir_ / "finish.agl", "FINISH\n");
     const RunOutcome outcome = runComputation({dir_ / "finish.agl", "", dir_ / "netz.aus"}, dir_ / "leer");
     EXPECT_EQ(outcome.verdict, RunVerdict::Refused);
-    EXPECT_EQ(outcome.text, "Fehler! Datei " + (dir_ / "leer/libkamir.so") + " kann nicht geladen werden!");
+    EXPECT_EQ(outcome.text, "Fehler! Datei " + nativeName(dir_ / "leer/" + engineFileName) + " kann nicht geladen werden!");
 }
 
 TEST_F(Computation, RealEngineFinishesAndFails)
@@ -94,7 +94,7 @@ TEST_F(Computation, RealEngineFinishesAndFails)
     EXPECT_NE(readFile(report).find("HP1001"), std::string::npos);
 
     // A report folder that does not exist: the engine says which file.
-    const std::string unwritable = dir_ / "fehlt/netz.aus";
+    const std::string unwritable = nativeName(dir_ / "fehlt/netz.aus");
     const RunOutcome failed = runComputation({control, "", unwritable}, KAMIR_ENGINE_DIR);
     EXPECT_EQ(failed.verdict, RunVerdict::Failed);
     EXPECT_NE(failed.text.find(unwritable), std::string::npos) << failed.text;

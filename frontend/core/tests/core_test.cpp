@@ -37,7 +37,10 @@ TEST(InputProtection, OutputsThatAreInputsAreNamed)
     const std::string coords = dir / "netz.koo";
     writeFile(control, "control\n");
     writeFile(coords, "coordinates\n");
-    fs::create_symlink(control, dir / "link.agl");
+    // Windows grants symbolic links to privileged users only: without the
+    // link, its case is left out.
+    std::error_code noLink;
+    fs::create_symlink(control, dir / "link.agl", noLink);
     fs::create_hard_link(coords, dir / "hard.koo");
     fs::create_directories(dir / "sub");
 
@@ -57,6 +60,8 @@ TEST(InputProtection, OutputsThatAreInputsAreNamed)
         {dir / "netz.aus", "", ""},
     };
     for (const Case& c : cases) {
+        if (noLink && c.report == dir / "link.agl")
+            continue;
         const auto refusal = outputOnInput({control, coords, c.report});
         if (c.output.empty()) {
             EXPECT_FALSE(refusal) << c.report;
@@ -80,7 +85,7 @@ TEST(ProfileFile, KeepsOtherEntries)
     writeFile(path, "[A]\nEditor=a\n\n[SETTINGS]\nFarbe=rot\n\n[B]\nx=1\n");
     const ProfileFile profile(path, "SETTINGS");
     EXPECT_TRUE(profile.write("Editor", "/bin/ed"));
-    EXPECT_EQ(readFile(path), "[A]\nEditor=a\n\n[SETTINGS]\nFarbe=rot\nEditor=/bin/ed\n\n[B]\nx=1\n");
+    EXPECT_EQ(readText(path), "[A]\nEditor=a\n\n[SETTINGS]\nFarbe=rot\nEditor=/bin/ed\n\n[B]\nx=1\n");
     EXPECT_TRUE(profile.write("EDITOR", "/bin/vi"));
     EXPECT_EQ(profile.read("editor", {}), "/bin/vi");
     EXPECT_EQ(ProfileFile(path, "A").read("Editor", {}), "a");
@@ -115,25 +120,27 @@ TEST(Settings, RecentRunsSurviveAndStayInOrder)
 
     // Without recent runs the file holds the editor alone.
     ASSERT_TRUE(storeSettings(path, {"/bin/sh", {}}));
-    EXPECT_EQ(readFile(path), "[SETTINGS]\nEditor=/bin/sh\n");
+    EXPECT_EQ(readText(path), "[SETTINGS]\nEditor=/bin/sh\n");
     EXPECT_FALSE(storeSettings(dir / "fehlt/KamirWin.ini", {"x", {}}));
 }
 
 TEST(Settings, StartFieldsFromArgumentsOrRecentRuns)
 {
     ScratchFolder dir;
-    const std::vector<RunFiles> recent = {{"/a/netz.agl", "/a/netz.koo", "/a/netz.aus"},
-                                          {"/b/gps.agl", "/b/gps.koo", "/b/bericht.aus"}};
+    // Absolute folders in the system's spelling.
+    const std::string a = nativeName("/a/"), b = nativeName("/b/"), x = nativeName("/c/");
+    const std::vector<RunFiles> recent = {{a + "netz.agl", a + "netz.koo", a + "netz.aus"},
+                                          {b + "gps.agl", b + "gps.koo", b + "bericht.aus"}};
     struct Case {
         std::vector<std::string> arguments;
         RunFiles fields;
     };
     const Case cases[] = {
         {{}, recent[0]},
-        {{"/b/gps.agl"}, recent[1]},
-        {{"/b/gps.agl", "/c/neu.aus"}, {"/b/gps.agl", "/b/gps.koo", "/c/neu.aus"}},
-        {{"/c/x.agl"}, {"/c/x.agl", "", "/c/x.aus"}},
-        {{"/c/x.agl", "/c/y.aus", "/c/z.koo"}, {"/c/x.agl", "/c/z.koo", "/c/y.aus"}},
+        {{b + "gps.agl"}, recent[1]},
+        {{b + "gps.agl", x + "neu.aus"}, {b + "gps.agl", b + "gps.koo", x + "neu.aus"}},
+        {{x + "x.agl"}, {x + "x.agl", "", x + "x.aus"}},
+        {{x + "x.agl", x + "y.aus", x + "z.koo"}, {x + "x.agl", x + "z.koo", x + "y.aus"}},
     };
     for (const Case& c : cases) {
         const RunFiles fields = startFields(c.arguments, recent);

@@ -41,3 +41,29 @@ inline std::string readFile(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+// A text file as the program reads it: line ends as '\n' (Windows writes
+// text files with "\r\n").
+inline std::string readText(const std::string& path)
+{
+    std::string text = readFile(path);
+    std::erase(text, '\r');
+    return text;
+}
+
+// The name in the system's spelling: "/a/b" is "/a/b" on Linux and
+// "Z:\a\b" on Windows, with the drive of the current folder.
+inline std::string nativeName(const std::string& name)
+{
+    std::filesystem::path path(name);
+    if (!path.is_absolute() && path.has_root_directory())
+        path = std::filesystem::current_path().root_name() / path;
+    return path.make_preferred().string();
+}
+
+// The engine library's file name.
+#if defined(_WIN32)
+inline constexpr const char* engineFileName = "kamir.dll";
+#else
+inline constexpr const char* engineFileName = "libkamir.so";
+#endif

@@ -1,0 +1,6 @@
+// The About box: picture, program name, author text and two contact links.
+#pragma once
+
+#include <windows.h>
+
+void showAboutBox(HWND owner);
