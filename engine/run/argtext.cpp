@@ -1,5 +1,6 @@
 #include "run/argtext.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kamir {
@@ -8,6 +9,27 @@ std::string trim_name(const std::string& field)
 {
     std::size_t end = field.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : field.substr(0, end + 1);
+}
+
+std::string argument_text(const char* text, int length)
+{
+    std::string t;
+    if (!text) return t;
+    const int n = std::min(length, kArgTextLength);
+    for (int i = 0; i < n && text[i] != '\0'; ++i) t += text[i];
+    return t;
+}
+
+std::optional<std::uint64_t> kov_limit_mb(const std::string& field)
+{
+    const std::size_t begin = field.find_first_not_of(' ');
+    if (begin == std::string::npos) return kDefaultKovLimitMB;
+    const std::string digits = trim_name(field.substr(begin));
+    if (digits.empty() || digits.size() > 13 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::uint64_t mb = std::stoull(digits);
+    if (mb < 1 || mb > (std::uint64_t{1} << 40)) return std::nullopt;
+    return mb;
 }
 
 Arguments ARGTXT(const char* text)
@@ -41,6 +63,7 @@ Arguments ARGTXT(const char* text)
     a.control = field(0);
     a.report = field(1);
     a.coords = field(2);
+    a.kov_limit = field(3);
     return a;
 }
 
