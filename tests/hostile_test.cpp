@@ -82,6 +82,15 @@ std::map<std::string, std::string> contents(const Network& n)
     return files;
 }
 
+// The input files of the folder with their bytes (outputs may go).
+std::map<std::string, std::string> inputs(const Network& n)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string& path : {n.control, n.coords, n.cov})
+        if (fs::is_regular_file(path)) files[path] = read_file(path);
+    return files;
+}
+
 // The files of `before` still hold their bytes.
 void expect_unchanged(const Network& n, const std::map<std::string, std::string>& before)
 {
@@ -102,6 +111,23 @@ std::string announce_on_empty_lines(Network& n, const std::string& from, const s
 }
 
 bool has_dev_full() { return fs::exists("/dev/full"); }
+
+// Prepares the folder with `setup`, runs the engine and checks its status
+// and the text that tells what happened (the message of a stop, the screen
+// of a finished run); the files that `keep` gives hold their bytes after
+// the run.
+EngineRun run_case(Network& n, const std::function<std::string(Network&)>& setup, int status, const char* told_part,
+                   std::map<std::string, std::string> (*keep)(const Network&))
+{
+    const std::string args = setup(n);
+    const auto before = keep(n);
+    EngineRun run = run_engine(args);
+    EXPECT_EQ(run.outcome.status, status) << run.outcome.message;
+    const std::string& told = status == KAMIR_FINISHED ? run.screen : run.outcome.message;
+    EXPECT_NE(told.find(told_part), std::string::npos) << told;
+    expect_unchanged(n, before);
+    return run;
+}
 
 const Case kCases[] = {
     {"1 report named like a covariance file",
@@ -216,12 +242,7 @@ TEST(Hostile, EachCaseStopsWithItsStatusAndKeepsTheInputs)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Network n;
-        const std::string args = c.setup(n);
-        const auto before = contents(n);
-        const EngineRun run = run_engine(args);
-        EXPECT_EQ(run.outcome.status, c.status) << run.outcome.message;
-        EXPECT_NE(run.outcome.message.find(c.message), std::string::npos) << run.outcome.message;
-        expect_unchanged(n, before);
+        run_case(n, c.setup, c.status, c.message, contents);
     }
 }
 
@@ -547,15 +568,6 @@ Net chain_net(int n)
     return net;
 }
 
-// The input files of the folder with their bytes (outputs may go).
-std::map<std::string, std::string> inputs(const Network& n)
-{
-    std::map<std::string, std::string> files;
-    for (const std::string& path : {n.control, n.coords, n.cov})
-        if (fs::is_regular_file(path)) files[path] = read_file(path);
-    return files;
-}
-
 struct RoundTwoCase {
     const char* name;
     std::function<std::string(Network&)> setup;  // returns the argument text
@@ -707,14 +719,8 @@ TEST(HostileRoundTwo, EachCaseEndsAsItShouldAndKeepsTheInputs)
     for (const RoundTwoCase& c : kRoundTwo) {
         SCOPED_TRACE(c.name);
         Network n;
-        const std::string args = c.setup(n);
-        const auto before = inputs(n);
-        const EngineRun run = run_engine(args);
-        EXPECT_EQ(run.outcome.status, c.status) << run.outcome.message;
-        const std::string& told = c.status == KAMIR_FINISHED ? run.screen : run.outcome.message;
-        EXPECT_NE(told.find(c.message), std::string::npos) << told;
+        const EngineRun run = run_case(n, c.setup, c.status, c.message, inputs);
         c.check(n, run);
-        expect_unchanged(n, before);
     }
 }
 
