@@ -888,3 +888,29 @@ TEST(HostileRoundTwo, ConsoleRunThatStopsLeavesNoEarlierOutputs)
 }
 
 }  // namespace
+
+namespace {
+
+// Row 6 in a terminal: above the limit (here 1 MB, the argument text's
+// fourth field) the console asks; "N" leaves both export files unwritten,
+// "J" writes them.
+TEST(HostileRoundTwo, ConsoleModeAsksBeforeALargeCofactorExport)
+{
+    ScratchDir dir;
+    const std::string control = dir.write("netz.agl", control_text(chain_net(250)));
+    for (const char* answer : {"N", "J"}) {
+        SCOPED_TRACE(answer);
+        const std::string report = dir.path(std::string("netz") + answer + ".aus");
+        // Control file, report, Enter after the table of sizes, yes to the
+        // export, then the answer to the size question.
+        const EngineRun run = run_engine(" ,,,1,", control + "\n" + report + "\n\nJ\n" + answer + "\n");
+        EXPECT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
+        EXPECT_NE(run.screen.find(".aus.KOV WUERDE BIS ZU 2 MB GROSS (GRENZE 1 MB) ! TROTZDEM SCHREIBEN ?  (J,N)"),
+                  std::string::npos)
+            << run.screen;
+        EXPECT_EQ(file_exists(report + ".KOV"), *answer == 'J');
+        EXPECT_EQ(file_exists(report + ".K1D"), *answer == 'J');
+    }
+}
+
+}  // namespace

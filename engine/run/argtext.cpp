@@ -39,10 +39,7 @@ Arguments ARGTXT(const char* text)
         for (int i = 0; i < kArgTextLength && text[i] != '\0'; ++i) t[static_cast<std::size_t>(i)] = text[i];
     }
     Arguments a;
-    if (t[0] == ' ') {
-        a.IKONS = 1;
-        return a;
-    }
+    a.IKONS = t[0] == ' ' ? 1 : 0;
     std::array<int, 4> comma{0, 0, 0, 0};  // 1-based positions, 0 = not found
     int found = 0;
     for (int i = 1; i <= kArgTextLength && found < 4; ++i)
@@ -60,10 +57,12 @@ Arguments ARGTXT(const char* text)
         if (f.size() > static_cast<std::size_t>(kNameLength)) f.resize(static_cast<std::size_t>(kNameLength));
         return f;
     };
+    // Console mode asks for the names; the .KOV limit counts in both modes.
+    a.kov_limit = field(3);
+    if (a.IKONS == 1) return a;
     a.control = field(0);
     a.report = field(1);
     a.coords = field(2);
-    a.kov_limit = field(3);
     return a;
 }
 

@@ -12,7 +12,7 @@ struct Arguments {
     std::string control;    // name fields, cut at 256 characters,
     std::string report;     // trailing blanks kept as given
     std::string coords;
-    std::string kov_limit;  // fourth field: largest .KOV file in MB, blank for the default
+    std::string kov_limit;  // fourth field, also in console mode: largest .KOV file in MB, blank for the default
 };
 
 constexpr int kArgTextLength = 805;
