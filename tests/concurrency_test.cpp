@@ -3,6 +3,7 @@
 // and message of its own run. Built alone under ThreadSanitizer in CI.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,7 +19,7 @@ namespace {
 TEST(ConcurrentCalls, EachThreadGetsTheOutcomeOfItsOwnRun)
 {
     constexpr int kThreads = 4;
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     const std::string example = read_file(std::string(KAMIR_EXAMPLES) + "/levelling-free.agl");
     ASSERT_FALSE(example.empty());
 
@@ -38,6 +39,9 @@ TEST(ConcurrentCalls, EachThreadGetsTheOutcomeOfItsOwnRun)
             std::string& failure = failures[static_cast<std::size_t>(t)];
             for (int round = 0; round < kRounds && failure.empty(); ++round) {
                 KAMIR(text.c_str(), static_cast<int>(text.size()));
+                // Other threads' runs end meanwhile: the outcome read after
+                // the pause must still be this thread's.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 const int status = KAMIR_STATUS();
                 const std::string message = KAMIR_MESSAGE();
                 const bool own = t % 2 == 0 ? status == KAMIR_FINISHED && message.empty()
