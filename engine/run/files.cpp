@@ -67,12 +67,6 @@ void refuse_input(Console& con, const RunState& rs, const std::string& output)
 
 }  // namespace
 
-void protect_inputs(Console& con, const RunState& rs, const std::string& output)
-{
-    refuse_long_name(con, output);
-    refuse_input(con, rs, output);
-}
-
 std::vector<std::string> report_outputs(const std::string& report)
 {
     return {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"};

@@ -37,11 +37,6 @@ void check_later_outputs(Console& con, const RunState& rs);
 // identity, links resolved).
 bool overwrites_input(const std::string& output, const RunState& rs);
 
-// Every output file passes here before it is opened: stops the run with
-// the file-error status and a message on the screen when `output` would
-// overwrite an input of the run or is longer than a name field.
-void protect_inputs(Console& con, const RunState& rs, const std::string& output);
-
 // Stops the run with the file-error status and `reason` on the screen.
 [[noreturn]] void file_error(Console& con, const std::string& reason);
 
