@@ -6,7 +6,9 @@
 // names c.cov reads the third part), and the run writes its report there.
 // An input of odd length is solved on the sparse path, one of even length
 // as the engine chooses (dense for networks this small), so that both
-// solvers meet every kind of damaged file.
+// solvers meet every kind of damaged file. After every run the picture
+// files, when written, must be valid UTF-8 holding only characters that
+// XML 1.0 allows; anything else aborts, which the fuzzer reports.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +61,62 @@ void write_file(const std::filesystem::path& path, std::string_view bytes)
     std::fclose(fp);
 }
 
+std::string read_all(const std::filesystem::path& path)
+{
+    std::string text;
+    std::FILE* fp = std::fopen(path.string().c_str(), "rb");
+    if (!fp) return text;
+    char buf[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text.append(buf, n);
+    std::fclose(fp);
+    return text;
+}
+
+// Decodes the UTF-8 character at text[k] into c and returns its length; 0
+// for bytes that are no shortest-form UTF-8 of a Unicode scalar value.
+std::size_t decode_utf8(std::string_view text, std::size_t k, char32_t& c)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(k);
+    std::size_t n = 0;
+    if (lead < 0x80) n = 1, c = lead;
+    else if ((lead & 0xE0) == 0xC0) n = 2, c = lead & 0x1Fu;
+    else if ((lead & 0xF0) == 0xE0) n = 3, c = lead & 0x0Fu;
+    else if ((lead & 0xF8) == 0xF0) n = 4, c = lead & 0x07u;
+    else return 0;
+    if (k + n > text.size()) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(k + i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(k + i) & 0x3Fu);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    return n;
+}
+
+// Char of XML 1.0: #x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF].
+bool xml_char(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           c >= 0x10000;
+}
+
+// Aborts unless the file, when it exists, is valid UTF-8 of XML characters.
+void check_picture_text(const std::filesystem::path& path)
+{
+    const std::string text = read_all(path);
+    for (std::size_t k = 0; k < text.size();) {
+        char32_t c = 0;
+        const std::size_t n = decode_utf8(text, k, c);
+        if (n == 0 || !xml_char(c)) {
+            std::fprintf(stderr, "%s: byte %zu is no UTF-8 of an XML character\n", path.string().c_str(), k);
+            std::abort();
+        }
+        k += n;
+    }
+}
+
 // Part `index` of the input between zero bytes (empty when missing).
 std::string_view part(std::string_view all, int index)
 {
@@ -88,6 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kamir::RunOptions opt;
     opt.memory_limit = 256u << 20;  // far below libFuzzer's own limit
     opt.solver = size % 2 == 1 ? kamir::SolverPath::sparse : kamir::SolverPath::automatic;
+    for (const char* picture : {"k.aus.svg", "k.aus.geojson"}) {
+        std::error_code ignored;
+        std::filesystem::remove(dir / picture, ignored);
+    }
     kamir::run_computation(args.c_str(), con, opt);
+    for (const char* picture : {"k.aus.svg", "k.aus.geojson"}) check_picture_text(dir / picture);
     return 0;
 }

@@ -11,8 +11,11 @@ seconds="${1:-60}"
 corpus="${2:-$root/build-fuzz/corpus}"
 shift $(( $# > 2 ? 2 : $# ))
 
+# ccache speeds up a rebuild where it is installed; the build needs none.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DKAMIR_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" -DKAMIR_FUZZ=ON \
   -DKAMIR_BUILD_TESTS=OFF -DKAMIR_BUILD_FRONTEND=OFF -DKAMIR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-fuzz" -j2 --target kamir_fuzz
 

@@ -1,6 +1,8 @@
 // Taking the argument text apart and naming the results file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "run/argtext.h"
@@ -53,6 +55,35 @@ TEST(ArgumentText, ReadsAtMost805CharactersAndCutsNamesAt256)
     ASSERT_EQ(text.find_last_of(','), 805u);
     Arguments b = ARGTXT(text.c_str());
     EXPECT_EQ(trim_name(b.coords), "");
+}
+
+TEST(ArgumentText, ReadsAtMostTheGivenLength)
+{
+    const std::string text = "a.agl,a.aus,,";
+    EXPECT_EQ(argument_text(text.c_str(), 5), "a.agl");
+    EXPECT_EQ(argument_text(text.c_str(), 100), text);  // the zero byte ends it
+    EXPECT_EQ(argument_text(text.c_str(), 0), "");
+    EXPECT_EQ(argument_text(text.c_str(), -3), "");
+    EXPECT_EQ(argument_text(nullptr, 10), "");
+    const std::string long_text(900, 'x');
+    EXPECT_EQ(argument_text(long_text.c_str(), 900), std::string(805, 'x'));
+}
+
+TEST(ArgumentText, FourthFieldLimitsTheCofactorExport)
+{
+    EXPECT_EQ(ARGTXT(padded("a,b,c,4096,").c_str()).kov_limit, "4096");
+    const Arguments console = ARGTXT(padded(" ,,,7,").c_str());
+    EXPECT_EQ(console.IKONS, 1);
+    EXPECT_EQ(console.kov_limit, "7");
+    EXPECT_EQ(console.report, "");
+    const struct {
+        const char* field;
+        std::optional<std::uint64_t> mb;
+    } cases[] = {{"", 1024},       {"   ", 1024},       {" 2048 ", 2048},
+                 {"1", 1},         {"0", std::nullopt}, {"12a", std::nullopt},
+                 {"-5", std::nullopt}, {"1 2", std::nullopt}, {"1099511627776", 1099511627776u},
+                 {"1099511627777", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(kov_limit_mb(c.field), c.mb) << c.field;
 }
 
 TEST(ArgumentText, ResultsFileIsReportNamePlusHtb)

@@ -267,6 +267,11 @@ TEST(Names, LookupComparesAllElevenCharacters)
     EXPECT_EQ(NAMSUC("A1         TAIL", index, run.ch), 2);  // cut to 11
     EXPECT_THROW(NAMSUC("B2", NameIndex(names, 0), run.ch), RunStop);  // none searched
     EXPECT_THROW(NAMSUC("a1", NameIndex(names, 2), run.ch), RunStop);  // a1 lies beyond IHOEH
+    // The point pairs take the last of equal names.
+    EXPECT_EQ(index.find_last("A1"), 5);
+    EXPECT_EQ(index.find_last("a1"), 3);
+    EXPECT_EQ(index.find_last("X"), 0);
+    EXPECT_EQ(NameIndex(names, 4).find_last("A1"), 2);  // the second A1 lies beyond IHOEH
 }
 
 TEST(Einniv, ZeroStandardDeviationStopsAUsedRecord)

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "reports/netsvg.h"
+#include "io/cp437.h"
 #include "reports/svgwriter.h"
 #include "reports_fixture.h"
 
@@ -220,9 +221,14 @@ TEST(NetPicture, NumbersNamesAndRoundLengths)
         const char* text;
     } numbers[] = {{-0.0004, 2, "0.00"}, {1.25, 1, "1.2"}, {-12.3456, 3, "-12.346"}, {3512150.0, 4, "3512150.0000"}};
     for (const auto& n : numbers) EXPECT_EQ(fixed_number(n.x, n.d), n.text);
-    // Code page 437 names become UTF-8; markup characters are escaped.
-    EXPECT_EQ(xml_escape("M\x81hle<&>"), "M\xc3\xbchle&lt;&amp;&gt;");
-    EXPECT_EQ(xml_escape("K\xc3\xb6ln"), "K\xc3\xb6ln");
+    // Code page 437 names become UTF-8, also where their bytes would form
+    // UTF-8 (E1 81 84 is U+1044 there); markup characters are escaped.
+    EXPECT_EQ(xml_escape(io::cp437_text("M\x81hle<&>")), "M\xc3\xbchle&lt;&amp;&gt;");
+    EXPECT_EQ(io::cp437_text("GR\xE1\x81\x84\x01\x7F"), "GR\xC3\x9F\xC3\xBC\xC3\xA4  ");
+    // The engine's own UTF-8 texts pass; what XML cannot hold does not.
+    EXPECT_EQ(xml_escape("K\xc3\xb6ln \xE2\x89\xA4"), "K\xc3\xb6ln \xE2\x89\xA4");
+    EXPECT_EQ(utf8_text("a\xC0\xBC\xEF\xBF\xBE\xED\xA0\x80\tb"),
+              "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD b");
     const double lengths[][2] = {{0.3, 0.5}, {1.0, 1.0}, {1.2, 2.0}, {4.0, 5.0}, {7.0, 10.0}, {4700.0, 5000.0}};
     for (const auto& l : lengths) EXPECT_DOUBLE_EQ(nice_ceil(l[0]), l[1]) << l[0];
     EXPECT_EQ(redundancy_class(0.0999), 0);

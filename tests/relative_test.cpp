@@ -86,6 +86,7 @@ struct PairRun {
         rs.st.SIGPOST = 0.008;
         const char* names[] = {"A", "B", "A", "H"};
         for (int k = 1; k <= 4; ++k) run.w.pts.NAMEH[static_cast<std::size_t>(k)] = io::fit(names[k - 1], 11);
+        run.w.pts.index = NameIndex(run.w.pts.NAMEH, 4);
         const double q[4][4] = {{2.0, 0.5, 0.25, 0.7}, {0.5, 3.0, -0.5, 0.9}, {0.25, -0.5, 1.5, 0.4}, {0.7, 0.9, 0.4, 9.0}};
         for (int i = 1; i <= 4; ++i)
             for (int j = 1; j <= 4; ++j) Q(i, j) = q[i - 1][j - 1];

@@ -1,5 +1,5 @@
-// The point pairs at the end of the control file and their lookup in the
-// point table, for the relative-accuracy measures.
+// The point pairs at the end of the control file, for the relative-accuracy
+// measures (looked up by the point table's name index).
 #pragma once
 
 #include <string>
@@ -19,9 +19,5 @@ struct PointPair {
 // Up to `wanted` pair records from the file's current position; fewer
 // when the file ends first (the caller reports the shortfall).
 std::vector<PointPair> read_point_pairs(io::TextFile& control, int wanted);
-
-// Position (1..IHOEH) of the last point named `name` (11 characters,
-// compared exactly), 0 when no point has that name.
-int last_point_named(const std::string& name, const Names& NAMEH, int IHOEH);
 
 }  // namespace kamir

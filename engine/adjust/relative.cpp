@@ -211,8 +211,9 @@ void RELGEN(Channels& ch, const RunState& rs, const PointTable& pts, const Solut
     int k = 0;
     for (const PointPair& pair : pairs) {
         ++k;
-        const int a = last_point_named(pair.from, pts.NAMEH, rs.net.card.IHOEH);
-        const int b = last_point_named(pair.to, pts.NAMEH, rs.net.card.IHOEH);
+        // When a name occurs more than once, the last point of that name counts.
+        const int a = pts.index.find_last(pair.from);
+        const int b = pts.index.find_last(pair.to);
         if (a == 0 || b == 0) {
             write_unknown_pair(ch, rs, k, pair, a != 0, b != 0);
             continue;

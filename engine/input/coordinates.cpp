@@ -62,7 +62,10 @@ int KOOLES(Channels& ch, CoordinateList& koo)
         ++n;
         koo.name[static_cast<std::size_t>(n)] = rec.text(1, 11);
         if (geographic) {
-            const double phi = rec.real(13, 15, 8, "BREITE") * pi / 180.0;
+            const double latitude = rec.real(13, 15, 8, "BREITE");
+            // The Mercator projection has no northing at or beyond a pole.
+            if (!(std::fabs(latitude) < 90.0)) rec.out_of_range(13, 15, "BREITE");
+            const double phi = latitude * pi / 180.0;
             const double lambda = rec.real(29, 15, 8, "LAENGE") * pi / 180.0;
             koo.east[static_cast<std::size_t>(n)] = Ellipsoid::a * lambda;
             koo.north[static_cast<std::size_t>(n)] = Ellipsoid::a * ISOLAT(phi, e);

@@ -2,10 +2,7 @@
 
 namespace kamir::io {
 
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of `s`, 0 when none.
-std::size_t sequence_length(std::string_view s)
+std::size_t utf8_sequence_length(std::string_view s)
 {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = b(0);
@@ -29,6 +26,8 @@ std::size_t sequence_length(std::string_view s)
         if (b(i) < 0x80 || b(i) > 0xBF) return 0;
     return n;
 }
+
+namespace {
 
 bool is_control(std::string_view seq)
 {
@@ -55,7 +54,7 @@ std::string escaped_utf8(std::string_view text)
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const std::size_t n = sequence_length(text);
+        const std::size_t n = utf8_sequence_length(text);
         const std::string_view seq = text.substr(0, n ? n : 1);
         if (n == 0 || is_control(seq)) append_hex(out, seq);
         else out.append(seq);

@@ -11,4 +11,8 @@ namespace kamir::io {
 // and bytes that are no valid UTF-8 are written as \xHH.
 std::string escaped_utf8(std::string_view text);
 
+// Length of the valid UTF-8 sequence at the start of `text` (no overlong
+// forms, surrogates or values above U+10FFFF), 0 when there is none.
+std::size_t utf8_sequence_length(std::string_view text);
+
 }  // namespace kamir::io

@@ -173,6 +173,11 @@ double FixedRecord::real(int col, int width, int decimals, std::string_view fiel
     return *v;
 }
 
+void FixedRecord::out_of_range(int col, int width, std::string_view field) const
+{
+    throw InputError(InputError::Kind::OutOfRange, file_, line_no_, field_label(field, col, width), text(col, width));
+}
+
 int FixedRecord::integer(int col, int width, std::string_view field) const
 {
     std::string t = text(col, width);

@@ -46,6 +46,9 @@ public:
     std::string text(int col, int width) const;
     double real(int col, int width, int decimals, std::string_view field) const;
     int integer(int col, int width, std::string_view field) const;
+    // Refuses the value of columns col .. col + width - 1: it is a number
+    // but lies outside what the field allows.
+    [[noreturn]] void out_of_range(int col, int width, std::string_view field) const;
 
     const std::string& line() const { return line_; }
     long line_number() const { return line_no_; }

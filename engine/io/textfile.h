@@ -17,7 +17,7 @@ namespace kamir::io {
 // A record that cannot be read as its layout demands; the driver turns it
 // into the German stop message.
 struct InputError : std::runtime_error {
-    enum class Kind { NotANumber, NotAnInteger, EndOfFile, TooLong };
+    enum class Kind { NotANumber, NotAnInteger, EndOfFile, TooLong, OutOfRange };
     InputError(Kind k, std::string file, long line, std::string field, std::string found);
     Kind kind;
     std::string file;

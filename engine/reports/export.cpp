@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "adjust/solution.h"
@@ -11,6 +13,7 @@
 #include "io/fields.h"
 #include "run/argtext.h"
 #include "run/files.h"
+#include "run/platform.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -93,6 +96,44 @@ void report_no_export(Channels& ch, const RunState& rs, const std::string& why)
     ch.report.empty();
     ch.report.put(line);
     if (rs.IKONS == 1) ch.con.say(line);
+}
+
+// Bytes the .KOV file takes at most: the s0 line, then per row each
+// cofactor of an unknown height in its shortest form (a blank and at most
+// 24 characters), " 0" for each fixed height, and the line end.
+std::uint64_t kov_bytes_at_most(int ihoeh, int nhunb)
+{
+    const auto n = static_cast<std::uint64_t>(std::max(ihoeh, 0));
+    const auto u = static_cast<std::uint64_t>(std::clamp(nhunb, 0, std::max(ihoeh, 0)));
+    return 26 + u * (u * 25 + (n - u) * 2 + 1) + (n - u) * (n * 2 + 1);
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+// The .KOV file is written only when its size stays within the run's
+// limit (above it a terminal asks) and the disk has room for it.
+bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& names)
+{
+    const int ihoeh = rs.net.card.IHOEH;
+    const std::uint64_t bytes = kov_bytes_at_most(ihoeh, std::min(rs.net.unk.heights, ihoeh));
+    const std::uint64_t limit = rs.KOVMAX_MB << 20;
+    const std::optional<std::uint64_t> room = platform::free_bytes_for(names.kov);
+    std::string why;
+    if (room && bytes > *room) {
+        why = names.kov + " WUERDE BIS ZU " + megabytes(bytes) + " GROSS, FREI SIND " + std::to_string(*room >> 20) +
+              " MB";
+    } else if (bytes > limit) {
+        why = names.kov + " WUERDE BIS ZU " + megabytes(bytes) + " GROSS (GRENZE " + megabytes(limit) + ")";
+        if (rs.IKONS == 1) {
+            ch.con.say(" ... DIE DATEI " + why + " ! TROTZDEM SCHREIBEN ?  (J,N)");
+            std::string answer;
+            if (ch.con.ask(answer) && !answer.empty() && (answer[0] == 'J' || answer[0] == 'j')) return true;
+        }
+    }
+    if (why.empty()) return true;
+    report_no_export(ch, rs, why);
+    if (rs.IKONS != 1) ch.con.say(" --> KEINE DATEN FUER ZOLVEK1D: " + why);
+    return false;
 }
 
 [[noreturn]] void cannot_write(Channels& ch, const std::string& path)
@@ -194,6 +235,7 @@ void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solut
         report_no_export(ch, rs, why);
         return;
     }
+    if (!kov_size_accepted(ch, rs, *names)) return;
     write_files(ch, rs, *names, pts, sol);
     report_files(ch.report, *names);
 }

@@ -1,5 +1,7 @@
 #include "reports/geojson.h"
 
+#include <cmath>
+
 #include "reports/svgwriter.h"
 
 namespace kamir {
@@ -19,9 +21,10 @@ std::string json_string(const std::string& text)
 
 std::string member(const std::string& name, const std::string& value) { return json_string(name) + ": " + value; }
 
+// A test value that was not formed, or that has no finite value, is null.
 std::string number_or_null(bool present, double x, int decimals)
 {
-    return present ? fixed_number(x, decimals) : "null";
+    return present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
 }
 
 std::string position(const PicturePoint& p)
@@ -61,17 +64,24 @@ std::string line_feature(const NetPicture& pic, const PictureLine& l)
 
 }  // namespace
 
-std::string picture_geojson(const NetPicture& pic)
+std::string picture_geojson(const NetPicture& pic, const TextOut& out)
 {
-    std::string out = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n \"features\": [\n";
+    std::string text = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n \"features\": [\n";
     bool first = true;
     const auto add = [&](const std::string& f) {
-        out += (first ? "" : ",\n") + f;
+        text += (first ? "" : ",\n") + f;
         first = false;
+        if (out && text.size() >= 64 * 1024) {
+            out(text);
+            text.clear();
+        }
     };
     for (const PicturePoint& p : pic.points) add(point_feature(p));
-    for (const PictureLine& l : pic.lines) add(line_feature(pic, l));
-    return out + "\n ]}\n";
+    pic.for_each_line([&](const PictureLine& l) { add(line_feature(pic, l)); });
+    text += "\n ]}\n";
+    if (!out) return text;
+    out(text);
+    return {};
 }
 
 }  // namespace kamir

@@ -9,6 +9,8 @@
 
 namespace kamir {
 
-std::string picture_geojson(const NetPicture& pic);
+// The GeoJSON text; with `out` handed there feature by feature as it is
+// formed (the return value is then empty).
+std::string picture_geojson(const NetPicture& pic, const TextOut& out = {});
 
 }  // namespace kamir

@@ -1,17 +1,21 @@
 #include "reports/netpicture.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <memory>
 
 #include "adjust/solution.h"
 #include "input/coordinates.h"
+#include "io/cp437.h"
 #include "io/fields.h"
+#include "io/outfile.h"
 #include "io/records.h"
 #include "reports/geojson.h"
 #include "reports/netsvg.h"
 #include "reports/observationtests.h"
 #include "run/argtext.h"
 #include "run/files.h"
+#include "run/steps.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -24,52 +28,38 @@ std::string trimmed(const std::string& s)
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// Writes the whole text; false when the file cannot be created or written.
-bool write_file(const std::string& path, const std::string& text)
+// Writes an output as it is formed: never over an input of the run; a file
+// that cannot be created or loses bytes stops the run with a file error.
+void write_output(Channels& ch, const RunState& rs, const std::string& path,
+                  const std::function<void(const TextOut&)>& form)
 {
-    std::FILE* fp = std::fopen(path.c_str(), "wb");
-    if (!fp) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    return std::fclose(fp) == 0 && written;
+    if (overwrites_input(path, rs)) file_error(ch.con, "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei");
+    io::OutFile file;
+    if (!file.open(path)) file_error(ch.con, "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden");
+    form([&file](std::string_view text) { file.write(text); });
+    if (!file.close()) throw io::WriteError(path);
+    ch.written.push_back(path);
 }
 
-// The one place that decides whether an output name may be written: never
-// over an input file of the run.
-bool may_write(const std::string& path, const RunState& rs) { return !overwrites_input(path, rs); }
-
-void write_output(Channels& ch, const RunState& rs, const std::string& path, const std::string& text)
+// Names of the points left out, in the report and on the screen; nothing
+// when every point has coordinates.
+void warn_left_out(Channels& ch, const NetPicture& pic)
 {
-    std::string reason;
-    if (!may_write(path, rs))
-        reason = "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei";
-    else if (!write_file(path, text))
-        reason = "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden";
-    if (reason.empty()) {
-        ch.written.push_back(path);
-        return;
-    }
-    ch.con.say(" " + reason);
-    throw RunStop(KAMIR_FILE_ERROR, reason);
-}
-
-// Reads the coordinate file for the picture alone, without a word on the
-// screen or in the report; an unreadable or damaged file gives none.
-int read_picture_coordinates(const std::string& path, Console& con, CoordinateList& koo)
-{
-    Channels ch(con);  // console_mode stays off: no progress lines
-    if (!ch.coords.open(path)) return 0;
-    long lines = 0;
-    std::string line;
-    while (ch.coords.next(line)) ++lines;
-    WorkArrays room;
-    if (!allocate_group_b(room, static_cast<std::int64_t>(lines) + 1, memory_limit_bytes())) return 0;
-    koo = std::move(room.koo);
-    try {
-        return KOOLES(ch, koo);
-    } catch (const io::InputError&) {
-        return 0;
-    } catch (const RunStop&) {
-        return 0;
+    if (pic.left_out.empty()) return;
+    constexpr std::size_t kPerLine = 6;
+    Report& rep = ch.report;
+    const std::string head = " WARNUNG: " + std::to_string(pic.left_out.size()) +
+                             " PUNKT(E) OHNE LAGEKOORDINATEN FEHLEN IM NETZBILD:";
+    rep.empty();
+    rep.put(head);
+    ch.con.say(head);
+    for (std::size_t k = 0; k < pic.left_out.size(); k += kPerLine) {
+        std::string line = "  ";
+        for (std::size_t j = k; j < std::min(k + kPerLine, pic.left_out.size()); ++j)
+            line += " " + io::fit(pic.left_out[j], 11);
+        rep.put(line);
+        // The screen shows the first line of names; the report has them all.
+        if (k == 0) ch.con.say(line + (pic.left_out.size() > kPerLine ? " ..." : ""));
     }
 }
 
@@ -96,32 +86,38 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
 
     // Picture position of every point of the point table, -1 without coordinates.
     const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
-    std::vector<int> at(static_cast<std::size_t>(ihoeh) + 1, -1);
+    auto at = std::make_shared<std::vector<int>>(static_cast<std::size_t>(ihoeh) + 1, -1);
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        if (rec[u] == 0) continue;
+        if (rec[u] == 0) {
+            pic.left_out.push_back(pts.NAMEH[u]);
+            continue;
+        }
         const auto j = static_cast<std::size_t>(rec[u]);
         const double qii = i <= rs.net.unk.heights ? sol.Q(i, i) : 0.0;
-        at[u] = static_cast<int>(pic.points.size());
-        pic.points.push_back({trimmed(pts.NAMEH[u]), koo.east[j], koo.north[j], pts.IPTYP[u], pts.HAUSG[u],
-                              g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
+        (*at)[u] = static_cast<int>(pic.points.size());
+        pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], pts.IPTYP[u],
+                              pts.HAUSG[u], g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
     }
     const auto picture_index = [&](const std::string& name) {
-        return at[static_cast<std::size_t>(pts.index.find(name))];
+        return (*at)[static_cast<std::size_t>(pts.index.find(name))];
     };
 
-    for (int k = 1; k <= rs.net.NNIV; ++k) {
-        const auto q = static_cast<std::size_t>(k);
-        const int a = pts.index.find(niv.VON[q]);
-        const int b = pts.index.find(niv.NACH[q]);
-        if (a == 0 || b == 0) continue;
-        const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
-        const LineCofactor c = levelling_cofactor(sol, a, b, rs.net.unk.heights);
-        const ObservationTest t = test_levelling(g, v, niv.PNIV[q], c.q, c.size);
-        const int from = at[static_cast<std::size_t>(a)], to = at[static_cast<std::size_t>(b)];
-        if (from < 0 || to < 0) continue;
-        pic.lines.push_back({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
-    }
+    pic.for_each_line = [&rs, &pts, &niv, &sol, g, at](const LineVisitor& visit) {
+        for (int k = 1; k <= rs.net.NNIV; ++k) {
+            const auto q = static_cast<std::size_t>(k);
+            const int a = pts.index.find(niv.VON[q]);
+            const int b = pts.index.find(niv.NACH[q]);
+            if (a == 0 || b == 0) continue;
+            const int from = (*at)[static_cast<std::size_t>(a)], to = (*at)[static_cast<std::size_t>(b)];
+            if (from < 0 || to < 0) continue;
+            const double v =
+                pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
+            const ObservationTest t =
+                test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.net.unk.heights));
+            visit({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
+        }
+    };
 
     const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
@@ -137,22 +133,27 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     return pic;
 }
 
+void read_picture_coordinates(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
+{
+    const long lines = KOODAT(ch, rs);
+    const std::int64_t nkmax = static_cast<std::int64_t>(lines) + 1;
+    if (!allocate_group_b(w, nkmax, memory_limit)) stop_out_of_memory(ch.con);
+    rs.picture_NKOO = KOOLES(ch, w.koo);
+    ch.coords.close();
+}
+
 void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& sol)
 {
-    int nkoo = rs.net.area.NKOO;
-    const std::string coord_name = trim_name(rs.coord_name);
-    if (rs.cap.NKMAX == 0) {
-        if (coord_name.empty()) return;
-        nkoo = read_picture_coordinates(coord_name, ch.con, w.koo);
-    }
+    const int nkoo = rs.cap.NKMAX > 0 ? rs.net.area.NKOO : rs.picture_NKOO;
     if (nkoo <= 0) return;
     NetPicture pic = gather_picture(rs, w.pts, w.niv, w.gps, sol, w.koo, nkoo);
+    warn_left_out(ch, pic);
     if (pic.points.size() < 2) return;
-    pic.title = trimmed(ch.report.frame.PROJEKT);
+    pic.title = io::cp437_text(trimmed(ch.report.frame.PROJEKT));
 
     const std::string report = trim_name(rs.report_name);
-    write_output(ch, rs, report + ".svg", picture_svg(pic));
-    write_output(ch, rs, report + ".geojson", picture_geojson(pic));
+    write_output(ch, rs, report + ".svg", [&pic](const TextOut& out) { picture_svg(pic, out); });
+    write_output(ch, rs, report + ".geojson", [&pic](const TextOut& out) { picture_geojson(pic, out); });
 }
 
 }  // namespace kamir

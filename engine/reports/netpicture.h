@@ -8,7 +8,10 @@
 // changes.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adjust/solutioninterface.h"
@@ -19,7 +22,7 @@
 namespace kamir {
 
 struct PicturePoint {
-    std::string name;      // trailing blanks dropped
+    std::string name;      // UTF-8, trailing blanks dropped
     double east = 0.0, north = 0.0;  // metres, as in the coordinate file
     int IPTYP = 0;         // 0 new, 1 datum, 2 stochastic, 4 hierarchical connection point
     double height = 0.0;   // adjusted height
@@ -39,25 +42,42 @@ struct PictureSession {
     std::vector<int> others;   // the session's other points with coordinates
 };
 
+using LineVisitor = std::function<void(const PictureLine&)>;
+
 struct NetPicture {
-    std::string title;     // project line of the control file
+    std::string title;     // project line of the control file, UTF-8
     bool planning = false;
     bool free_network = true;
     std::vector<PicturePoint> points;
-    std::vector<PictureLine> lines;
     std::vector<PictureSession> sessions;
+    // Names (as in the point table) of the points without coordinates.
+    std::vector<std::string> left_out;
+    // Visits the levelling lines between points with coordinates in the
+    // order of the control file. Each line is formed when it is visited, so
+    // that a network of many lines holds none of them in memory.
+    std::function<void(const LineVisitor&)> for_each_line = [](const LineVisitor&) {};
 };
+
+// Receives the text of an output file piece by piece.
+using TextOut = std::function<void(std::string_view)>;
 
 // Class name of a point code, as the picture and the GeoJSON call it.
 const char* point_class_name(int IPTYP);
 
 // Gathers the picture from the run's results; `koo` holds NKOO records.
+// The picture refers to its arguments until it is dropped.
 NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
                           const Solution& sol, const CoordinateList& koo, int NKOO);
 
-// Writes report name + ".svg" and + ".geojson" when at least two points
-// have coordinates. Stops the run with a file error when a name is an input
-// file or a file cannot be written.
+// Reads the coordinate file of a network without integration, which serves
+// the picture alone, within the run's memory limit: the same file errors
+// and input errors as for any input.
+void read_picture_coordinates(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit);
+
+// Writes report name + ".svg" and + ".geojson" as they are formed, when at
+// least two points have coordinates, and names the points left out for
+// want of coordinates in the report and on the screen. Stops the run with
+// a file error when a name is an input file or a file cannot be written.
 void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& sol);
 
 }  // namespace kamir

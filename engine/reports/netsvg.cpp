@@ -107,7 +107,7 @@ void draw_sessions(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
 void draw_lines(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
 {
     svg.open("g", {{"id", "nivellement"}});
-    for (const PictureLine& l : pic.lines) {
+    pic.for_each_line([&](const PictureLine& l) {
         const PicturePoint& a = pic.points[static_cast<std::size_t>(l.from)];
         const PicturePoint& b = pic.points[static_cast<std::size_t>(l.to)];
         const double x1 = f.x(a.east), y1 = f.y(a.north), x2 = f.x(b.east), y2 = f.y(b.north);
@@ -132,7 +132,7 @@ void draw_lines(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
             segment(svg, mx - c, my + c, mx + c, my - c, mark);
         }
         svg.close();
-    }
+    });
     svg.close();
 }
 
@@ -254,11 +254,11 @@ double nice_ceil(double x)
 
 int redundancy_class(double r) { return r < 0.1 ? 0 : r < 0.3 ? 1 : r < 0.5 ? 2 : 3; }
 
-std::string picture_svg(const NetPicture& pic)
+std::string picture_svg(const NetPicture& pic, const TextOut& out)
 {
     const MapFrame f(pic.points);
     const double unit = sd_unit(pic);
-    SvgWriter svg(kPageW, kPageH);
+    SvgWriter svg(kPageW, kPageH, out);
     svg.title("Netzbild " + pic.title);
     svg.element("rect", {{"width", mm(kPageW)}, {"height", mm(kPageH)}, {"fill", "#ffffff"}});
     svg.text(kMapX, 14.0, "Netzbild: " + pic.title, {{"font-size", "5"}, {"font-weight", "bold"}});

@@ -17,6 +17,8 @@ double nice_ceil(double x);
 // 0.5, 3 from 0.5 on.
 int redundancy_class(double r);
 
-std::string picture_svg(const NetPicture& pic);
+// The SVG text; with `out` handed there in pieces as it is formed (the
+// return value is then empty).
+std::string picture_svg(const NetPicture& pic, const TextOut& out = {});
 
 }  // namespace kamir

@@ -2,6 +2,7 @@
 // text, and numbers in a fixed, locale-free format.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,11 +10,14 @@
 
 namespace kamir {
 
-// x with `decimals` places, '.' as decimal point, never "-0".
+// x with `decimals` places, '.' as decimal point, never "-0". A number that
+// is not finite has no text: throws std::domain_error.
 std::string fixed_number(double x, int decimals);
 
-// Text as UTF-8: bytes that are not valid UTF-8 are read as code page 437,
-// control characters become blanks.
+// UTF-8 text with only characters that XML 1.0 and JSON strings allow:
+// control characters become blanks, bytes that are no valid UTF-8 (and the
+// noncharacters U+FFFE, U+FFFF) become U+FFFD. Texts read from input files
+// are code page 437 and pass through io::cp437_text first.
 std::string utf8_text(std::string_view text);
 
 // utf8_text with &, <, >, " and ' replaced by their XML entities.
@@ -25,8 +29,9 @@ using Attrs = std::vector<Attr>;
 
 class SvgWriter {
 public:
-    // Root element of a page `width_mm` x `height_mm`, user units millimetres.
-    SvgWriter(double width_mm, double height_mm);
+    // Root element of a page `width_mm` x `height_mm`, user units
+    // millimetres. With `out` the text goes there in pieces as it is formed.
+    SvgWriter(double width_mm, double height_mm, std::function<void(std::string_view)> out = {});
 
     void open(std::string_view tag, const Attrs& attrs = {});
     void close();
@@ -34,12 +39,15 @@ public:
     void text(double x, double y, std::string_view content, const Attrs& attrs = {});
     void title(std::string_view content);
 
-    // The finished document; closes what is still open.
+    // Closes what is still open; returns the document, or with `out` the
+    // empty rest after handing the last piece there.
     std::string finish();
 
 private:
     void start_tag(std::string_view tag, const Attrs& attrs, bool empty);
+    void pass_on();  // hands a full buffer to sink_
 
+    std::function<void(std::string_view)> sink_;
     std::string out_;
     std::vector<std::string> open_;
 };

@@ -1,5 +1,6 @@
 #include "run/argtext.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kamir {
@@ -10,6 +11,27 @@ std::string trim_name(const std::string& field)
     return end == std::string::npos ? std::string() : field.substr(0, end + 1);
 }
 
+std::string argument_text(const char* text, int length)
+{
+    std::string t;
+    if (!text) return t;
+    const int n = std::min(length, kArgTextLength);
+    for (int i = 0; i < n && text[i] != '\0'; ++i) t += text[i];
+    return t;
+}
+
+std::optional<std::uint64_t> kov_limit_mb(const std::string& field)
+{
+    const std::size_t begin = field.find_first_not_of(' ');
+    if (begin == std::string::npos) return kDefaultKovLimitMB;
+    const std::string digits = trim_name(field.substr(begin));
+    if (digits.empty() || digits.size() > 13 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::uint64_t mb = std::stoull(digits);
+    if (mb < 1 || mb > (std::uint64_t{1} << 40)) return std::nullopt;
+    return mb;
+}
+
 Arguments ARGTXT(const char* text)
 {
     std::string t(kArgTextLength, ' ');
@@ -17,10 +39,7 @@ Arguments ARGTXT(const char* text)
         for (int i = 0; i < kArgTextLength && text[i] != '\0'; ++i) t[static_cast<std::size_t>(i)] = text[i];
     }
     Arguments a;
-    if (t[0] == ' ') {
-        a.IKONS = 1;
-        return a;
-    }
+    a.IKONS = t[0] == ' ' ? 1 : 0;
     std::array<int, 4> comma{0, 0, 0, 0};  // 1-based positions, 0 = not found
     int found = 0;
     for (int i = 1; i <= kArgTextLength && found < 4; ++i)
@@ -38,6 +57,9 @@ Arguments ARGTXT(const char* text)
         if (f.size() > static_cast<std::size_t>(kNameLength)) f.resize(static_cast<std::size_t>(kNameLength));
         return f;
     };
+    // Console mode asks for the names; the .KOV limit counts in both modes.
+    a.kov_limit = field(3);
+    if (a.IKONS == 1) return a;
     a.control = field(0);
     a.report = field(1);
     a.coords = field(2);

@@ -55,6 +55,14 @@ public:
         rs_.control_name = args.control;
         rs_.report_name = args.report;
         rs_.coord_name = args.coords;
+        const std::optional<std::uint64_t> kov_limit = kov_limit_mb(args.kov_limit);
+        if (!kov_limit) {
+            const std::string reason = "Die Grenze fuer die Exportdatei .KOV \"" + trim_name(args.kov_limit) +
+                                       "\" ist keine Zahl von Megabyte (1 bis 1099511627776)";
+            ch_.con.say(" " + reason);
+            throw RunStop(KAMIR_STOPPED, reason);
+        }
+        rs_.KOVMAX_MB = *kov_limit;
         ch_.console_mode = rs_.IKONS == 1;
 
         if (ch_.console_mode) banner_to_screen(ch_.con);
@@ -80,6 +88,7 @@ public:
         }
 
         read_network(ch_, rs_, w_, limit());
+        check_later_outputs(ch_.con, rs_);
         const std::unique_ptr<Solution> solved = solve_network(ch_, rs_, w_, limit());
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
         form_statistics(ch_, rs_, w_, *solved);

@@ -1,5 +1,7 @@
 #include "run/files.h"
 
+#include <vector>
+
 #include "run/argtext.h"
 #include "run/platform.h"
 #include "run/stop.h"
@@ -46,15 +48,39 @@ void file_error(Console& con, const std::string& reason)
     throw RunStop(KAMIR_FILE_ERROR, reason);
 }
 
-void protect_inputs(Console& con, const RunState& rs, const std::string& output)
+namespace {
+
+void refuse_long_name(Console& con, const std::string& output)
 {
     // A longer name would be cut and could land on another file.
     if (output.size() > static_cast<std::size_t>(kNameLength))
         file_error(con, "Der Name der Ausgabe-Datei " + output + " ist " + std::to_string(output.size()) +
                             " Zeichen lang (hoechstens " + std::to_string(kNameLength) + ")");
+}
+
+void refuse_input(Console& con, const RunState& rs, const std::string& output)
+{
     // The engine never writes to its input files.
     if (overwrites_input(output, rs))
         file_error(con, "Die Ausgabe-Datei " + output + " ist zugleich eine Eingabe-Datei");
+}
+
+}  // namespace
+
+std::vector<std::string> report_outputs(const std::string& report)
+{
+    return {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"};
+}
+
+void check_later_outputs(Console& con, const RunState& rs)
+{
+    const std::string report = trim_name(rs.report_name);
+    // Library mode always exports when there are datum points; console
+    // mode asks first and refuses a long name then in the report.
+    if (rs.net.cls.NDAT > 0 && rs.IKONS != 1)
+        for (const char* ext : {".K1D", ".KOV"}) refuse_long_name(con, report + ext);
+    if (rs.cap.NKMAX > 0 || rs.picture_NKOO > 0)
+        for (const char* ext : {".svg", ".geojson"}) refuse_long_name(con, report + ext);
 }
 
 std::string results_file_name(const std::string& report_field)
@@ -106,9 +132,20 @@ void open_outputs(Channels& ch, RunState& rs)
 {
     const std::string report = trim_name(rs.report_name);
     if (report.empty()) file_error(ch.con, "Kein Name fuer die Ausgabe-Datei angegeben");
-    for (const std::string& output :
-         {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"})
-        protect_inputs(ch.con, rs, output);
+    // No output of the report's name may be an input, whether this run
+    // writes it or not; the lengths count for the report and the results
+    // file here, for the exports and the picture once the network is read.
+    refuse_long_name(ch.con, report);
+    if (rs.IHTB == 1) refuse_long_name(ch.con, report + ".HTB");
+    const std::vector<std::string> outputs = report_outputs(report);
+    for (const std::string& output : outputs) refuse_input(ch.con, rs, output);
+    // Files of an earlier run under this name go, so that whatever stands
+    // beside the report after this run belongs to it, also when it stops.
+    // The report and the results file are written anew.
+    for (std::size_t k = rs.IHTB == 1 ? 2 : 1; k < outputs.size(); ++k)
+        if (!platform::remove_file(outputs[k]))
+            file_error(ch.con,
+                       "Die Ausgabe-Datei " + outputs[k] + " einer frueheren Berechnung kann nicht entfernt werden");
     if (!ch.report.open(report)) file_error(ch.con, "Die Ausgabe-Datei " + report + " kann nicht angelegt werden");
     ch.written.push_back(report);
     if (rs.IHTB != 1) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -14,21 +15,27 @@ namespace kamir {
 void DATEIN(Channels& ch, RunState& rs);
 
 // Opens the report and, with the results-file switch on, the results file,
-// after every output name of the run (report, results, exports) has been
-// checked against every input (control, coordinate and covariance files,
-// the latter taken from the dimension scan). Stops the run with the
-// file-error status when a name is refused or a file cannot be created.
+// after every output name of the report (report, results, exports,
+// picture) has been checked against every input (control, coordinate and
+// covariance files, the latter taken from the dimension scan) and the
+// outputs of an earlier run under that name have been removed. Stops the
+// run with the file-error status when a name is refused or a file cannot
+// be created or removed.
 void open_outputs(Channels& ch, RunState& rs);
+
+// Every output name of a report name: the report, results, export and
+// picture files.
+std::vector<std::string> report_outputs(const std::string& report);
+
+// Once the network is read: stops the run with the file-error status when
+// an export or picture file that this run will write has a name longer
+// than a name field.
+void check_later_outputs(Console& con, const RunState& rs);
 
 // True when writing `output` would overwrite a file that the run reads:
 // the control, the coordinate or a covariance-matrix file (same file by
 // identity, links resolved).
 bool overwrites_input(const std::string& output, const RunState& rs);
-
-// Every output file passes here before it is opened: stops the run with
-// the file-error status and a message on the screen when `output` would
-// overwrite an input of the run or is longer than a name field.
-void protect_inputs(Console& con, const RunState& rs, const std::string& output);
 
 // Stops the run with the file-error status and `reason` on the screen.
 [[noreturn]] void file_error(Console& con, const std::string& reason);

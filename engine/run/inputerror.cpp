@@ -25,6 +25,7 @@ std::vector<std::string> input_error_lines(const InputError& e)
     case InputError::Kind::NotAnInteger: why = " ==> KEINE GUELTIGE GANZE ZAHL"; break;
     case InputError::Kind::EndOfFile: why = " ==> DIE DATEI ENDET VORZEITIG"; break;
     case InputError::Kind::TooLong: why = " ==> ZU LANG"; break;
+    case InputError::Kind::OutOfRange: why = " ==> AUSSERHALB DES ZULAESSIGEN BEREICHS"; break;
     }
     return {
         " *** EINGABEFEHLER ***",
@@ -46,6 +47,7 @@ std::string input_error_summary(const InputError& e)
     case InputError::Kind::NotAnInteger: s += "\"" + e.found + "\" ist keine gültige ganze Zahl"; break;
     case InputError::Kind::EndOfFile: s += "die Datei endet vorzeitig"; break;
     case InputError::Kind::TooLong: s += e.found + " Zeichen, zu lang"; break;
+    case InputError::Kind::OutOfRange: s += "\"" + e.found + "\" liegt außerhalb des zulässigen Bereichs"; break;
     }
     return s;
 }

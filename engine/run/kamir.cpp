@@ -2,36 +2,45 @@
 #include "kamir/kamir.h"
 
 #include <iostream>
+#include <mutex>
 #include <string>
 
+#include "run/argtext.h"
 #include "run/driver.h"
 
 namespace {
 
-// Outcome of the last run, for KAMIR_STATUS and KAMIR_MESSAGE.
-int g_status = KAMIR_NOT_RUN;
-std::string g_message;
-std::string g_summary;  // for KAMIR_SUMMARY
+// One computation at a time: the console streams, the working folder and
+// the run's memory budget belong to the whole process.
+std::mutex g_one_run;
+
+// Outcome of the calling thread's last run, for KAMIR_STATUS,
+// KAMIR_MESSAGE and KAMIR_SUMMARY: a caller never reads another thread's run.
+thread_local int t_status = KAMIR_NOT_RUN;
+thread_local std::string t_message;
+thread_local std::string t_summary;
 
 }  // namespace
 
-extern "C" KAMIR_API void KAMIR_CALL KAMIR(const char* text, int /*length*/)
+extern "C" KAMIR_API void KAMIR_CALL KAMIR(const char* text, int length)
 {
     try {
+        const std::string bounded = kamir::argument_text(text, length);
+        const std::lock_guard<std::mutex> lock(g_one_run);
         kamir::Console con{std::cin, std::cout};
-        kamir::RunOutcome out = kamir::run_computation(text, con);
-        g_status = out.status;
-        g_message = out.message;
-        g_summary = out.summary;
+        kamir::RunOutcome out = kamir::run_computation(bounded.c_str(), con);
+        t_status = out.status;
+        t_message = out.message;
+        t_summary = out.summary;
     } catch (...) {
-        g_status = KAMIR_INTERNAL_ERROR;
-        g_message.clear();
-        g_summary.clear();
+        t_status = KAMIR_INTERNAL_ERROR;
+        t_message.clear();
+        t_summary.clear();
     }
 }
 
-extern "C" KAMIR_API int KAMIR_CALL KAMIR_STATUS(void) { return g_status; }
+extern "C" KAMIR_API int KAMIR_CALL KAMIR_STATUS(void) { return t_status; }
 
-extern "C" KAMIR_API const char* KAMIR_CALL KAMIR_MESSAGE(void) { return g_message.c_str(); }
+extern "C" KAMIR_API const char* KAMIR_CALL KAMIR_MESSAGE(void) { return t_message.c_str(); }
 
-extern "C" KAMIR_API const char* KAMIR_CALL KAMIR_SUMMARY(void) { return g_summary.c_str(); }
+extern "C" KAMIR_API const char* KAMIR_CALL KAMIR_SUMMARY(void) { return t_summary.c_str(); }

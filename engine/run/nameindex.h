@@ -9,7 +9,8 @@
 namespace kamir {
 
 // Built once the order of the point table is final (after the
-// reordering): each name maps to its first position among 1 .. IHOEH.
+// reordering): each name maps to its first and its last position among
+// 1 .. IHOEH.
 class NameIndex {
 public:
     NameIndex() = default;
@@ -19,8 +20,12 @@ public:
     // compared exactly), 0 when no point has it.
     int find(std::string_view name) const;
 
+    // Position of the last point named `name`, 0 when no point has it.
+    int find_last(std::string_view name) const;
+
 private:
     std::unordered_map<std::string, int> first_;
+    std::unordered_map<std::string, int> later_;  // last position of names that occur more than once
 };
 
 }  // namespace kamir

@@ -106,6 +106,24 @@ bool file_exists(const std::string& path)
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+bool remove_file(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+    if (ec || !(std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st))) return true;
+    return std::filesystem::remove(path, ec) && !ec;
+}
+
+std::optional<std::uint64_t> free_bytes_for(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    const std::filesystem::space_info info = std::filesystem::space(folder, ec);
+    if (ec || info.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.available);
+}
+
 bool same_file(const std::string& a, const std::string& b)
 {
     std::error_code ec;

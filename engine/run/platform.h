@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kamir::platform {
@@ -13,6 +14,15 @@ std::uint64_t available_memory_bytes();
 
 // True when a file of that name exists (console questions).
 bool file_exists(const std::string& path);
+
+// Removes the file of that name when it is a regular file or a symbolic
+// link (the link, never its target); a folder or device stays. True when
+// nothing of that kind is left.
+bool remove_file(const std::string& path);
+
+// Bytes free for a new file of that name on its file system, nullopt when
+// the system does not tell.
+std::optional<std::uint64_t> free_bytes_for(const std::string& path);
 
 // True when both names lead to one existing file.
 bool same_file(const std::string& a, const std::string& b);

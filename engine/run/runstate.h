@@ -5,10 +5,12 @@
 // work arrays live beside it (workarrays.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "adjust/unknowns.h"
+#include "run/argtext.h"
 
 namespace kamir {
 
@@ -107,6 +109,8 @@ struct RunState {
     int IHTB = 1;   // results file switch
     int IKONS = 0;  // console mode
     int IERR = 0;   // status word
+    std::uint64_t KOVMAX_MB = kDefaultKovLimitMB;  // largest .KOV written without asking (argument text)
+    int picture_NKOO = 0;  // coordinate records read for the picture alone (no integration)
     // File names as given (256-character fields, trailing blanks dropped
     // when a file is opened).
     std::string control_name, report_name, coord_name, results_name;

@@ -20,6 +20,7 @@
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
 #include "reports/network.h"
+#include "run/argtext.h"
 #include "run/dimscan.h"
 #include "run/files.h"
 #include "run/finiteguard.h"
@@ -72,7 +73,10 @@ void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memor
         ch.progress("... EINLESEN DER " + count3(card.INIV) + " NIVELL.-BEOBACHTUNGEN");
         EINNIV(ch, rs, w.pts, w.niv, w.ne);
     }
-    if (card.ISESS > 0 && card.IANSATZ != 0) read_coordinates(ch, rs, w, memory_limit);
+    if (card.ISESS > 0 && card.IANSATZ != 0)
+        read_coordinates(ch, rs, w, memory_limit);
+    else if (!trim_name(rs.coord_name).empty())
+        read_picture_coordinates(ch, rs, w, memory_limit);
     if (card.ISESS > 0 && card.IGPSTY == 0) {
         ch.progress("... EINLESEN DER " + count3(card.ISESS) + " GPS-SESSIONS BZW. -BASELINES");
         GPSSES(ch, rs, w.pts, w.koo, w.gps, w.ses, w.ne);

@@ -2,22 +2,24 @@
  *
  * KAMIR runs one complete computation. Its argument text names the files:
  * control file, comma, report file, comma, coordinate file, comma. The
- * engine reads at most 805 characters of it; a zero byte ends the text
- * early (what follows reads as blanks). A text that starts with a blank
- * selects console mode, in which the engine asks for the file names.
- * The length argument is accepted and ignored.
+ * engine reads at most `length` characters of it and never more than 805;
+ * a zero byte ends the text early (what follows reads as blanks). A text
+ * that starts with a blank selects console mode, in which the engine asks
+ * for the file names.
  *
- * KAMIR_STATUS tells how the last run ended, so that a caller can tell a
- * finished computation from a stopped one (a stopped run leaves a report
- * that is not empty). KAMIR_MESSAGE gives the reason of a stop as one
- * line of text (UTF-8), empty after a finished run. KAMIR_SUMMARY gives
- * what the last run came to as a few German lines (UTF-8, separated by
+ * KAMIR_STATUS tells how the calling thread's last run ended, so that a
+ * caller can tell a finished computation from a stopped one (a stopped run
+ * leaves a report that is not empty). KAMIR_MESSAGE gives the reason of a
+ * stop as one line of text (UTF-8), empty after a finished run. KAMIR_SUMMARY
+ * gives what the run came to as a few German lines (UTF-8, separated by
  * '\n'): after a finished adjustment the a-posteriori sigma, the global
  * test's verdict with its error probability, the number of rejected
- * observations and the files written; after a stop its reason and the
- * files written; empty when no run has been made.
+ * observations and the files written; after a stop its reason and the files
+ * written; empty when no run has been made. Both texts stay valid until the
+ * same thread calls KAMIR again.
  *
- * The engine is not reentrant: one run at a time.
+ * Calls from several threads are safe: the engine runs one computation at
+ * a time, a second call waits until the first has ended.
  */
 #ifndef KAMIR_KAMIR_H
 #define KAMIR_KAMIR_H
