@@ -1,5 +1,6 @@
 // The console program: runs the engine with prompts, or on named files,
 // and says in a few lines what the run came to.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +29,8 @@ void help()
         "  kamir --version                    die Versionsnummer\n"
         "\n"
         "Optionen:\n"
-        "  -q, --quiet    keine Zusammenfassung nach der Berechnung\n"
+        "  -q, --quiet    keine Zusammenfassung nach der Berechnung (Warnungen\n"
+        "                 stehen dann auf der Fehlerausgabe)\n"
         "  -h, --help     diese Hilfe\n"
         "  -V, --version  die Versionsnummer\n"
         "\n"
@@ -69,7 +71,18 @@ int finish(bool quiet, bool console_mode)
 {
     const int status = KAMIR_STATUS();
     if (status == KAMIR_FINISHED) {
-        if (!quiet) std::puts(KAMIR_SUMMARY());
+        if (!quiet) {
+            std::puts(KAMIR_SUMMARY());
+            return 0;
+        }
+        // Quiet: only the run's warnings, on standard error.
+        const std::string summary = KAMIR_SUMMARY();
+        for (std::size_t at = 0; at < summary.size();) {
+            const std::size_t end = std::min(summary.find('\n', at), summary.size());
+            if (summary.compare(at, 8, "Warnung:") == 0)
+                std::fprintf(stderr, "kamir: %s\n", summary.substr(at, end - at).c_str());
+            at = end + 1;
+        }
         return 0;
     }
     if (!console_mode) {

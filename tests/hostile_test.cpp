@@ -113,8 +113,8 @@ std::string announce_on_empty_lines(Network& n, const std::string& from, const s
 bool has_dev_full() { return fs::exists("/dev/full"); }
 
 // Prepares the folder with `setup`, runs the engine and checks its status
-// and the text that tells what happened (the message of a stop, the screen
-// of a finished run); the files that `keep` gives hold their bytes after
+// and the text that tells what happened (the message of a stop, the
+// summary of a finished run); the files that `keep` gives hold their bytes after
 // the run.
 EngineRun run_case(Network& n, const std::function<std::string(Network&)>& setup, int status, const char* told_part,
                    std::map<std::string, std::string> (*keep)(const Network&))
@@ -123,7 +123,7 @@ EngineRun run_case(Network& n, const std::function<std::string(Network&)>& setup
     const auto before = keep(n);
     EngineRun run = run_engine(args);
     EXPECT_EQ(run.outcome.status, status) << run.outcome.message;
-    const std::string& told = status == KAMIR_FINISHED ? run.screen : run.outcome.message;
+    const std::string& told = status == KAMIR_FINISHED ? run.outcome.summary : run.outcome.message;
     EXPECT_NE(told.find(told_part), std::string::npos) << told;
     expect_unchanged(n, before);
     return run;
@@ -654,9 +654,8 @@ const RoundTwoCase kRoundTwo[] = {
          replace_all(n.dir, "netz.koo", "HP1006 ", "HX1006 ");
          return n.args(n.dir.path("netz.aus"));
      },
-     KAMIR_FINISHED, "WARNUNG: 2 PUNKT(E) OHNE LAGEKOORDINATEN FEHLEN IM NETZBILD:",
-     [](const Network& n, const EngineRun& run) {
-         EXPECT_NE(run.screen.find("\n   HP1004      HP1006     \n"), std::string::npos) << run.screen;
+     KAMIR_FINISHED, "\nWarnung: 2 Punkt(e) ohne Lagekoordinaten fehlen im Netzbild: HP1004 HP1006\n",
+     [](const Network& n, const EngineRun&) {
          // In the report the first character is the carriage control.
          EXPECT_NE(read_file(n.dir.path("netz.aus"))
                        .find("\nWARNUNG: 2 PUNKT(E) OHNE LAGEKOORDINATEN FEHLEN IM NETZBILD:\n  HP1004      HP1006     \n"),

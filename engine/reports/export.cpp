@@ -10,6 +10,7 @@
 #include "adjust/solution.h"
 #include "input/stopmessage.h"
 #include "io/cp437.h"
+#include "io/escape.h"
 #include "io/fields.h"
 #include "run/argtext.h"
 #include "run/files.h"
@@ -132,7 +133,9 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
     }
     if (why.empty()) return true;
     report_no_export(ch, rs, why);
-    if (rs.IKONS != 1) ch.con.say(" --> KEINE DATEN FUER ZOLVEK1D: " + why);
+    if (rs.IKONS != 1)
+        ch.warn(" --> KEINE DATEN FUER ZOLVEK1D: " + why,
+                "Warnung: keine Exportdateien geschrieben: " + io::escaped_utf8(why));
     return false;
 }
 

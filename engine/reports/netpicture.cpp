@@ -52,7 +52,10 @@ void warn_left_out(Channels& ch, const NetPicture& pic)
                              " PUNKT(E) OHNE LAGEKOORDINATEN FEHLEN IM NETZBILD:";
     rep.empty();
     rep.put(head);
-    ch.con.say(head);
+    std::string all = "Warnung: " + std::to_string(pic.left_out.size()) +
+                      " Punkt(e) ohne Lagekoordinaten fehlen im Netzbild:";
+    for (const std::string& name : pic.left_out) all += " " + io::cp437_text(trimmed(name));
+    ch.warn(head, all);
     for (std::size_t k = 0; k < pic.left_out.size(); k += kPerLine) {
         std::string line = "  ";
         for (std::size_t j = k; j < std::min(k + kPerLine, pic.left_out.size()); ++j)
@@ -113,8 +116,8 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
             if (from < 0 || to < 0) continue;
             const double v =
                 pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
-            const ObservationTest t =
-                test_levelling(g, v, niv.PNIV[q], levelling_cofactor(sol, a, b, rs.net.unk.heights));
+            const LineCofactor c = levelling_cofactor(sol, a, b, rs.net.unk.heights);
+            const ObservationTest t = test_levelling(g, v, niv.PNIV[q], c.q, c.size);
             visit({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
         }
     };

@@ -21,6 +21,15 @@ struct Channels {
     Results results;       // results file (26)
     bool console_mode = false;
     std::vector<std::string> written;  // output files of this run, in the order they were made
+    std::vector<std::string> notes;    // warnings for the caller's summary (UTF-8), in order
+
+    // A warning that the caller must see even when the screen is silent
+    // (files named by the caller): on the screen and in the summary.
+    void warn(const std::string& screen_line, const std::string& summary_line)
+    {
+        con.say(screen_line);
+        notes.push_back(summary_line);
+    }
 
     // A progress line on the screen in console mode (one leading blank).
     void progress(std::string_view text)

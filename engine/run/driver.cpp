@@ -138,7 +138,7 @@ public:
 
     std::string summary(const RunOutcome& out) const
     {
-        if (out.status == KAMIR_FINISHED) return finished_summary(rs_, ch_.written);
+        if (out.status == KAMIR_FINISHED) return finished_summary(rs_, ch_.written, ch_.notes);
         return stopped_summary(out.message, ch_.written);
     }
 

@@ -31,7 +31,8 @@ int rejected_observations(const Statistics& st)
     return n;
 }
 
-std::string finished_summary(const RunState& rs, const std::vector<std::string>& written)
+std::string finished_summary(const RunState& rs, const std::vector<std::string>& written,
+                             const std::vector<std::string>& notes)
 {
     const Statistics& st = rs.st;
     std::string text;
@@ -47,6 +48,7 @@ std::string finished_summary(const RunState& rs, const std::vector<std::string>&
         text += "Netzplanung abgeschlossen\n";
         text += "Sigma a priori: " + fixed(5, Statistics::SIGMA0) + " m (Netzplanung: kein Globaltest)\n";
     }
+    for (const std::string& note : notes) text += note + "\n";
     return text + written_line(written);
 }
 

@@ -11,7 +11,9 @@
 namespace kamir {
 
 // After a finished run.
-std::string finished_summary(const RunState& rs, const std::vector<std::string>& written);
+// After a finished run; `notes` are the run's warnings, one line each.
+std::string finished_summary(const RunState& rs, const std::vector<std::string>& written,
+                             const std::vector<std::string>& notes);
 
 // After a stop: its reason (UTF-8 already) and what was written up to then.
 std::string stopped_summary(const std::string& reason, const std::vector<std::string>& written);
