@@ -41,6 +41,7 @@ private slots:
     void exampleNetworkThroughTheEngine();
     void failedEngineRunSaysWhy_data();
     void failedEngineRunSaysWhy();
+    void failedRunLeavesNoOutputOfAnEarlierRun();
 };
 
 QString ComputationTest::engineFolder(const QString& engine) const
@@ -312,6 +313,28 @@ void ComputationTest::failedEngineRunSaysWhy()
     QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
     QVERIFY2(message.contains(named), qPrintable(message));
     QCOMPARE(services_.messages.icons, QList<MessageIcon>{MessageIcon::Error});
+}
+
+// A run that stops after a finished one under the same report name leaves
+// none of the earlier run's exports or pictures beside its report.
+void ComputationTest::failedRunLeavesNoOutputOfAnEarlierRun()
+{
+    QVERIFY(QFile::copy(QStringLiteral(KAMIR_EXAMPLES "/levelling.koo"), path(QStringLiteral("netz.koo"))));
+    const QString report = path(QStringLiteral("netz.aus"));
+    const QStringList earlier{QStringLiteral(".K1D"), QStringLiteral(".KOV"), QStringLiteral(".svg"),
+                              QStringLiteral(".geojson")};
+    QString message = compute(QStringLiteral("real"), path(QStringLiteral("netz.agl")), path(QStringLiteral("netz.koo")),
+                              report);
+    QVERIFY2(message.startsWith(QStringLiteral("Berechnungen abgeschlossen.")), qPrintable(message));
+    for (const QString& suffix : earlier) QVERIFY2(QFileInfo::exists(report + suffix), qPrintable(suffix));
+
+    QByteArray stop = readFile(path(QStringLiteral("netz.agl")));
+    stop.replace("   9 HP1004      HP1006", "   9 HP1004      HP9999");
+    writeFile(path(QStringLiteral("stop.agl")), stop);
+    message = compute(QStringLiteral("real"), path(QStringLiteral("stop.agl")), path(QStringLiteral("netz.koo")), report);
+    QVERIFY2(message.startsWith(QStringLiteral("Bei der Berechnung ist ein Fehler aufgetreten.")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("HP9999")), qPrintable(message));
+    for (const QString& suffix : earlier) QVERIFY2(!QFileInfo::exists(report + suffix), qPrintable(suffix));
 }
 
 QTEST_MAIN(ComputationTest)
