@@ -328,14 +328,20 @@ long peak_kib()
 // get a wider bound; both stay far below the 12.8 GB of dense arrays.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kPeakGrowthKiB = 128 * 1024;
+// The picture of a complete graph frees several hundred MB of small
+// strings as it streams, which the quarantine keeps: under the sanitizer
+// the bound only guards against runaway growth; the plain build checks
+// the real one.
+constexpr long kPictureGrowthKiB = 1024 * 1024;
 #else
 constexpr long kPeakGrowthKiB = 16 * 1024;
+constexpr long kPictureGrowthKiB = kPeakGrowthKiB;
 #endif
 
 // Under an address-space limit of what is in use plus 512 MiB, runs the
 // engine; true when it ends with `status` and its peak resident memory
-// grew by less than kPeakGrowthKiB. Meant for a child process.
-bool run_with_bounded_peak(const std::string& args, int status)
+// grew by less than `bound_kib`. Meant for a child process.
+bool run_with_bounded_peak(const std::string& args, int status, long bound_kib = kPeakGrowthKiB)
 {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // peak := current
         std::fputs("5", f);
@@ -354,7 +360,7 @@ bool run_with_bounded_peak(const std::string& args, int status)
     const long grown = peak_kib() - before;
     std::fprintf(stderr, "status %d, peak grew by %ld KiB: %s\n", run.outcome.status, grown,
                  run.outcome.message.c_str());
-    return before >= 0 && run.outcome.status == status && grown < kPeakGrowthKiB;
+    return before >= 0 && run.outcome.status == status && grown < bound_kib;
 }
 
 // In a child process: exit code 0 when run_with_bounded_peak holds.
@@ -854,7 +860,7 @@ TEST(HostileRoundTwoDeathTest, PictureOfManyLinesIsWrittenAsItIsFormed)
     const std::string report = dir.path("netz.aus");
     // The child checks the files: a death test's child has folders of its own.
     const auto run_and_check = [&] {
-        const bool bounded = run_with_bounded_peak(argtext(control, report, koo), KAMIR_FINISHED);
+        const bool bounded = run_with_bounded_peak(argtext(control, report, koo), KAMIR_FINISHED, kPictureGrowthKiB);
         std::error_code ec;
         const auto svg = fs::file_size(report + ".svg", ec);
         const std::size_t lines = occurrences(read_file(report + ".geojson"), "\"kind\": \"levelling\"");
