@@ -54,6 +54,10 @@ cmake --build build-mingw-x86_64 -j"$(nproc)" --target kamirwin_win32_tests >/de
   fail "the front end's tests fail under wine"
 }
 tail -n1 "$work/tests.log"
+# The wine server of the runs above has no display: end it, so that the
+# program below starts one that reaches the X server.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 # A virtual X server on a free display number.
 exec 3>"$work/display"
