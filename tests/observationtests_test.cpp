@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "adjust/observationtests.h"
 #include "adjust/solution.h"
 #include "input_fixture.h"
 #include "lsq_reference.h"
-#include "reports/observationtests.h"
+#include "reports/testlegends.h"
 #include "run/report.h"
 #include "support.h"
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "adjust/observationtests.h"
 #include "adjust/solutioninterface.h"
-#include "reports/observationtests.h"
 
 namespace kamir {
 

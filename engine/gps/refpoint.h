@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
-#include "reports/observationtests.h"
+#include "adjust/observationtests.h"
 #include "run/channels.h"
 
 namespace kamir {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "adjust/connectionresults.h"
 #include "io/fields.h"
+#include "reports/testlegends.h"
 
 namespace kamir {
 
@@ -10,16 +12,11 @@ using namespace io;
 
 namespace {
 
-// A stochastic connection point as its lines show it.
-struct PointLine {
-    std::string name;  // 11 characters
-    double height = 0.0;
-};
-
 double percent(double r) { return 100.0 * r; }
 
-void adjustment_uncontrolled(Channels& ch, bool results_on, const PointLine& pt, const ObservationTest& t)
+void adjustment_uncontrolled(Channels& ch, bool results_on, const ConnectionPointResult& pt)
 {
+    const ObservationTest& t = pt.test;
     ch.report.put(Rec(" ") << A(11, pt.name) << X(1) << F(11, 5, pt.height) << F(9, 4, t.GENAU) << X(1)
                            << F(9, 5, t.VERB) << X(3) << "||" << X(2) << F(6, 4, t.SIGBEO) << X(1)
                            << F(4, 0, t.r) << " >> N.K. <<");
@@ -38,8 +35,9 @@ void write_gross_error_block(Report& rep, const ObservationTest& t)
     rep.put(Rec(blanks(49)) << "EF * SP = " << F(10, 5, t.EFXSP) << " (m)");
 }
 
-void adjustment_controlled(Channels& ch, bool results_on, const PointLine& pt, const ObservationTest& t)
+void adjustment_controlled(Channels& ch, bool results_on, const ConnectionPointResult& pt)
 {
+    const ObservationTest& t = pt.test;
     ch.report.put(Rec(" ") << A(11, pt.name) << X(2) << F(11, 5, pt.height) << F(9, 5, t.GENAU) << X(1)
                            << F(9, 5, t.VERB) << X(5) << F(8, 5, t.SIGBEO) << X(2) << F(3, 0, percent(t.r))
                            << X(2) << F(6, 1, t.TPRIO) << X(1) << F(4, 1, t.TPOST));
@@ -55,8 +53,9 @@ void adjustment_controlled(Channels& ch, bool results_on, const PointLine& pt, c
     }
 }
 
-void planning_uncontrolled(Channels& ch, bool results_on, const PointLine& pt, const ObservationTest& t)
+void planning_uncontrolled(Channels& ch, bool results_on, const ConnectionPointResult& pt)
 {
+    const ObservationTest& t = pt.test;
     ch.report.put(Rec(" ") << A(11, pt.name) << X(2) << F(9, 4, pt.height) << F(9, 4, t.GENAU) << X(1)
                            << F(9, 4, t.VERB) << X(1) << "||" << X(1) << F(6, 4, t.SIGBEO) << X(1)
                            << ">> Nicht kontrolliiert <<");
@@ -67,8 +66,9 @@ void planning_uncontrolled(Channels& ch, bool results_on, const PointLine& pt, c
     ZEILEN(ch.report, 1);
 }
 
-void planning_controlled(Channels& ch, bool results_on, const PointLine& pt, const ObservationTest& t)
+void planning_controlled(Channels& ch, bool results_on, const ConnectionPointResult& pt)
 {
+    const ObservationTest& t = pt.test;
     if (results_on)
         ch.results.put(Rec() << A(11, pt.name) << X(1) << F(12, 5, pt.height) << X(1) << F(7, 5, t.GENAU) << X(1)
                              << F(12, 5, t.SIGBEO) << X(1) << F(7, 5, t.VERB) << X(1) << F(4, 0, percent(t.r))
@@ -81,7 +81,7 @@ void planning_controlled(Channels& ch, bool results_on, const PointLine& pt, con
     ZEILEN(ch.report, 1);
 }
 
-void write_group_block(Report& rep, const GroupShare& group, double sg, double s0)
+void write_group_block(Report& rep, const GroupAccuracy& group)
 {
     const std::string rule = " " + repeat('-', 54);
     ZEILEN(rep, 14);
@@ -90,7 +90,7 @@ void write_group_block(Report& rep, const GroupShare& group, double sg, double s
     rep.put(" GENAUIGKEITSBEWERTUNG / A-POSTERIORI-VARIANZSCHAETZUNG");
     rep.put("   S T O C H A S T .   A N S C H L U S S P U N K T E   ");
     rep.put(rule);
-    write_group_values(rep, 1, group, sg, s0);
+    write_group_values(rep, 1, group);
     rep.put(rule);
     rep.empty();
     rep.empty();
@@ -109,23 +109,16 @@ const char* connection_point_columns(bool planning)
 void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g, const PointTable& pts,
                             const Solution& sol, int NBEW, GroupShare& group)
 {
-    group = GroupShare{};
-    for (int j = 1; j <= NBEW; ++j) {
-        const auto q = static_cast<std::size_t>(j);
-        const PointLine pt{fit(pts.NAMEH[q], 11), pts.HAUSG[q]};
-        const double V = sol.x(j);
-        const double p = pts.SIGMA[q];
-        const ObservationTest t = test_connection_point(g, V, p, sol.Q(j, j));
-        add_to_group(group, t.r, p, V);
-        if (t.rejected) ++group.rejected;
+    const ConnectionPointResults results = connection_point_results(g, pts, sol, NBEW);
+    for (const ConnectionPointResult& pt : results.points) {
+        const bool controlled = pt.test.controlled;
         if (g.planning)
-            (t.controlled ? planning_controlled : planning_uncontrolled)(ch, results_on, pt, t);
+            (controlled ? planning_controlled : planning_uncontrolled)(ch, results_on, pt);
         else
-            (t.controlled ? adjustment_controlled : adjustment_uncontrolled)(ch, results_on, pt, t);
+            (controlled ? adjustment_controlled : adjustment_uncontrolled)(ch, results_on, pt);
     }
-    // A planned network has no residuals to estimate from.
-    const double sg = g.planning ? g.s0 : group_sigma(group, g.s0);
-    write_group_block(ch.report, group, sg, g.s0);
+    write_group_block(ch.report, results.group);
+    group = results.group.share;
 }
 
 }  // namespace kamir

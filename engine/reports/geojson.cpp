@@ -46,19 +46,21 @@ std::string point_feature(const PicturePoint& p)
     return feature("{\"type\": \"Point\", \"coordinates\": " + position(p) + "}", props);
 }
 
-std::string line_feature(const NetPicture& pic, const PictureLine& l)
+std::string line_feature(const NetPicture& pic, const PictureLine& line)
 {
-    const PicturePoint& a = pic.points[static_cast<std::size_t>(l.from)];
-    const PicturePoint& b = pic.points[static_cast<std::size_t>(l.to)];
-    const bool tests = l.controlled && !pic.planning;
+    const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
+    const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
+    const LevellingLineResult& l = line.result;
+    const ObservationTest& t = l.test;
+    const bool tests = t.controlled && !pic.planning;
     const std::string props =
         member("nr", std::to_string(l.nr)) + ", " + member("kind", "\"levelling\"") + ", " +
         member("from", json_string(a.name)) + ", " + member("to", json_string(b.name)) + ", " +
-        member("residual", number_or_null(!pic.planning, l.residual, 5)) + ", " +
-        member("redundancy", fixed_number(l.r, 4)) + ", " + member("tprio", number_or_null(tests, l.TPRIO, 3)) +
-        ", " + member("tpost", number_or_null(tests, l.TPOST, 3)) + ", " +
-        member("boundary_value", number_or_null(l.controlled && pic.planning, l.GRZW, 5)) + ", " +
-        member("rejected", l.rejected ? "true" : "false");
+        member("residual", number_or_null(!pic.planning, t.VERB, 5)) + ", " +
+        member("redundancy", fixed_number(t.r, 4)) + ", " + member("tprio", number_or_null(tests, t.TPRIO, 3)) +
+        ", " + member("tpost", number_or_null(tests, t.TPOST, 3)) + ", " +
+        member("boundary_value", number_or_null(t.controlled && pic.planning, t.GRZW, 5)) + ", " +
+        member("rejected", t.rejected ? "true" : "false");
     return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(a) + ", " + position(b) + "]}", props);
 }
 

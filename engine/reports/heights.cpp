@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/observationtests.h"
 #include "adjust/solution.h"
 #include "io/fields.h"
 #include "reports/connectionpoints.h"
 #include "reports/networkkind.h"
-#include "reports/observationtests.h"
 
 namespace kamir {
 

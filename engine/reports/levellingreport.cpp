@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "adjust/solution.h"
+#include "adjust/levellingresults.h"
 #include "input/names.h"
 #include "io/fields.h"
 #include "reports/levellinglines.h"
-#include "reports/observationtests.h"
+#include "reports/testlegends.h"
 
 namespace kamir {
 
@@ -65,35 +65,34 @@ void write_table_head(Report& rep, bool planning)
 }
 
 // Report line, gross-error block and results record of one observation.
-void write_observation(Channels& ch, bool results_on, bool planning, const LevellingObs& o,
-                       const ObservationTest& t)
+void write_observation(Channels& ch, bool results_on, bool planning, const LevellingLineResult& l)
 {
     Report& rep = ch.report;
+    const ObservationTest& t = l.test;
     if (!t.controlled) {
-        rep.put(planning ? planning_line_uncontrolled(o, t) : adjustment_line_uncontrolled(o, t));
-        if (results_on) ch.results.put(results_record_uncontrolled(o, t, planning));
+        rep.put(planning ? planning_line_uncontrolled(l) : adjustment_line_uncontrolled(l));
+        if (results_on) ch.results.put(results_record_uncontrolled(l, planning));
         ZEILEN(rep, 1);
         return;
     }
     if (planning) {
-        rep.put(planning_line(o, t));
-        if (results_on) ch.results.put(results_record(o, t, planning));
+        rep.put(planning_line(l));
+        if (results_on) ch.results.put(results_record(l, planning));
         ZEILEN(rep, 1);
         return;
     }
-    rep.put(adjustment_line(o, t));
+    rep.put(adjustment_line(l));
     ZEILEN(rep, 1);
     if (t.rejected) {
         // Counted first, so that the block never splits across pages.
         ZEILEN(rep, 4);
         write_gross_error_block(rep, t);
     }
-    if (t.tested && results_on) ch.results.put(results_record(o, t, planning));
+    if (t.tested && results_on) ch.results.put(results_record(l, planning));
 }
 
-void write_group_block(Report& rep, const GroupShare& g, double s0)
+void write_group_block(Report& rep, const GroupAccuracy& g)
 {
-    const double sg = group_sigma(g, s0);
     const std::string rule = blanks(10) + repeat('=', 54);
     ZEILEN(rep, 11);
     rep.empty();
@@ -103,39 +102,33 @@ void write_group_block(Report& rep, const GroupShare& g, double s0)
     rep.put(blanks(10) + "        -    N I V E L L E M E N T   -                ");
     rep.put(rule);
     rep.empty();
-    write_group_values(rep, 15, g, sg, s0);
+    write_group_values(rep, 15, g);
 }
 
 }  // namespace
 
 GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol)
 {
-    const TestGlobals g = test_globals(rs);
+    const LevellingResults results(rs, pts, niv, sol);
+    const bool planning = results.tests().planning;
     const bool results_on = rs.IHTB == 1;
-    const int nhunb = rs.net.unk.heights;
 
     KOPFZ(ch.report);
-    if (results_on) write_results_head(ch.results, rs.net.card.NIVTST, g.planning);
+    if (results_on) write_results_head(ch.results, rs.net.card.NIVTST, planning);
     write_title(ch.report);
-    write_legend(ch.report, g.planning);
-    write_table_head(ch.report, g.planning);
+    write_legend(ch.report, planning);
+    write_table_head(ch.report, planning);
 
-    GroupShare group;
-    for (int k = 1; k <= rs.net.NNIV; ++k) {
-        const auto q = static_cast<std::size_t>(k);
-        const LevellingObs o{niv.NRB[q], niv.VON[q], niv.NACH[q], niv.DH[q]};
-        const int a = NAMSUC(o.from, pts.index, ch);
-        const int b = NAMSUC(o.to, pts.index, ch);
-        const double v = pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - o.dh;
-        const double p = niv.PNIV[q];
-        const LineCofactor c = levelling_cofactor(sol, a, b, nhunb);
-        const ObservationTest t = test_levelling(g, v, p, c.q, c.size);
-        add_to_group(group, t.r, p, v);
-        if (t.rejected) ++group.rejected;
-        write_observation(ch, results_on, g.planning, o, t);
-    }
-    write_group_block(ch.report, group, g.s0);
-    return group;
+    const GroupAccuracy group = results.visit([&](const LevellingLineResult& l) {
+        // The input has found every name; an unknown one stops the run here.
+        if (l.from == 0 || l.to == 0) {
+            NAMSUC(l.from_name, pts.index, ch);
+            NAMSUC(l.to_name, pts.index, ch);
+        }
+        write_observation(ch, results_on, planning, l);
+    });
+    write_group_block(ch.report, group);
+    return group.share;
 }
 
 }  // namespace kamir

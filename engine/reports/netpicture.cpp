@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "adjust/observationtests.h"
 #include "adjust/solution.h"
 #include "input/coordinates.h"
 #include "io/cp437.h"
@@ -12,7 +13,6 @@
 #include "io/records.h"
 #include "reports/geojson.h"
 #include "reports/netsvg.h"
-#include "reports/observationtests.h"
 #include "run/argtext.h"
 #include "run/files.h"
 #include "run/steps.h"
@@ -106,20 +106,13 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         return (*at)[static_cast<std::size_t>(pts.index.find(name))];
     };
 
-    pic.for_each_line = [&rs, &pts, &niv, &sol, g, at](const LineVisitor& visit) {
-        for (int k = 1; k <= rs.net.NNIV; ++k) {
-            const auto q = static_cast<std::size_t>(k);
-            const int a = pts.index.find(niv.VON[q]);
-            const int b = pts.index.find(niv.NACH[q]);
-            if (a == 0 || b == 0) continue;
-            const int from = (*at)[static_cast<std::size_t>(a)], to = (*at)[static_cast<std::size_t>(b)];
-            if (from < 0 || to < 0) continue;
-            const double v =
-                pts.HAUSG[static_cast<std::size_t>(b)] - pts.HAUSG[static_cast<std::size_t>(a)] - niv.DH[q];
-            const LineCofactor c = levelling_cofactor(sol, a, b, rs.net.unk.heights);
-            const ObservationTest t = test_levelling(g, v, niv.PNIV[q], c.q, c.size);
-            visit({niv.NRB[q], from, to, v, t.r, t.TPRIO, t.TPOST, t.GRZW, t.controlled, t.rejected});
-        }
+    const LevellingResults levelling(rs, pts, niv, sol);
+    pic.for_each_line = [levelling, at](const LineVisitor& visit) {
+        levelling.visit([&](const LevellingLineResult& l) {
+            if (l.from == 0 || l.to == 0) return;
+            const int from = (*at)[static_cast<std::size_t>(l.from)], to = (*at)[static_cast<std::size_t>(l.to)];
+            if (from >= 0 && to >= 0) visit({l, from, to});
+        });
     };
 
     const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;

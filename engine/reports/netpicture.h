@@ -3,9 +3,9 @@
 // Written only when planimetric coordinates of the points are known: from
 // the coordinate file of a GPS integration, or from a coordinate file
 // given to a network without integration, which then serves the picture
-// alone. The results are gathered again from the solution, so the report
-// steps stay as they are and no byte of the report or results files
-// changes.
+// alone. The levelling lines are the records of the levelling results
+// (adjust/levellingresults.h), the same the report formats; the picture
+// forms no residual or test of its own.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adjust/levellingresults.h"
 #include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -29,11 +30,11 @@ struct PicturePoint {
     double sd = 0.0;       // its standard deviation, metres
 };
 
+// A levelling line between two points of the picture: its record and
+// where its ends stand.
 struct PictureLine {
-    int nr = 0;            // observation number of the control file
+    const LevellingLineResult& result;
     int from = 0, to = 0;  // positions in NetPicture::points
-    double residual = 0.0, r = 0.0, TPRIO = 0.0, TPOST = 0.0, GRZW = 0.0;
-    bool controlled = false, rejected = false;
 };
 
 struct PictureSession {
@@ -53,8 +54,8 @@ struct NetPicture {
     // Names (as in the point table) of the points without coordinates.
     std::vector<std::string> left_out;
     // Visits the levelling lines between points with coordinates in the
-    // order of the control file. Each line is formed when it is visited, so
-    // that a network of many lines holds none of them in memory.
+    // order of the control file. Each line's record is formed when it is
+    // visited, so that a network of many lines holds none of them in memory.
     std::function<void(const LineVisitor&)> for_each_line = [](const LineVisitor&) {};
 };
 

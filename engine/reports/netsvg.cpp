@@ -107,24 +107,26 @@ void draw_sessions(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
 void draw_lines(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
 {
     svg.open("g", {{"id", "nivellement"}});
-    pic.for_each_line([&](const PictureLine& l) {
-        const PicturePoint& a = pic.points[static_cast<std::size_t>(l.from)];
-        const PicturePoint& b = pic.points[static_cast<std::size_t>(l.to)];
+    pic.for_each_line([&](const PictureLine& line) {
+        const LevellingLineResult& l = line.result;
+        const bool rejected = l.test.rejected;
+        const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
+        const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
         const double x1 = f.x(a.east), y1 = f.y(a.north), x2 = f.x(b.east), y2 = f.y(b.north);
-        Attrs attrs = stroke(kRClasses[redundancy_class(l.r)].colour, 0.7, l.rejected ? "2 1" : nullptr);
-        attrs.insert(attrs.begin(), {{"class", l.rejected ? "niv verworfen" : "niv"},
+        Attrs attrs = stroke(kRClasses[redundancy_class(l.test.r)].colour, 0.7, rejected ? "2 1" : nullptr);
+        attrs.insert(attrs.begin(), {{"class", rejected ? "niv verworfen" : "niv"},
                                      {"data-nr", std::to_string(l.nr)},
                                      {"data-from", a.name},
                                      {"data-to", b.name},
-                                     {"data-r", fixed_number(l.r, 3)},
-                                     {"data-rejected", l.rejected ? "1" : "0"}});
+                                     {"data-r", fixed_number(l.test.r, 3)},
+                                     {"data-rejected", rejected ? "1" : "0"}});
         svg.open("g");
-        svg.title("Nr. " + std::to_string(l.nr) + " " + a.name + " - " + b.name + ", r = " + fixed_number(l.r, 3) +
-                  (l.rejected ? ", verworfen" : ""));
+        svg.title("Nr. " + std::to_string(l.nr) + " " + a.name + " - " + b.name + ", r = " + fixed_number(l.test.r, 3) +
+                  (rejected ? ", verworfen" : ""));
         segment(svg, x1, y1, x2, y2, attrs);
         const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
         svg.text(mx + 0.8, my - 0.8, std::to_string(l.nr), {{"font-size", "2.2"}, {"fill", "#555555"}});
-        if (l.rejected) {
+        if (rejected) {
             const double c = 1.8;
             Attrs mark = stroke(kRejectColour, 0.6);
             mark.insert(mark.begin(), {"class", "verworfen-marke"});

@@ -1,9 +1,10 @@
-// The legends that explain the test columns of the levelling report.
+#include "reports/testlegends.h"
+
 #include <initializer_list>
 #include <string>
 
 #include "io/cp437.h"
-#include "reports/observationtests.h"
+#include "io/fields.h"
 
 namespace kamir {
 
@@ -76,6 +77,14 @@ void NIVLGA(Report& rep)
                        " EFX*SP= Maximale Verfälschung der Punktlage im Netz infolge GF",
                    });
     put_empty(rep, 4);
+}
+
+void write_group_values(Report& rep, int indent, const GroupAccuracy& g)
+{
+    rep.put(io::Rec(io::blanks(indent)) << "TEILREDUNDANZSUMME   : " << io::F(12, 3, g.share.RED));
+    rep.put(io::Rec(io::blanks(indent)) << "OMEGA-ANTEIL         : " << io::F(12, 9, g.share.OMEGA));
+    rep.put(io::Rec(io::blanks(indent)) << "A-POSTERIORI VARIANZ : " << io::F(12, 5, g.sigma));
+    rep.put(io::Rec(io::blanks(indent)) << "GENAUIGKEITS-FAKTOR  : " << io::F(12, 2, g.factor));
 }
 
 }  // namespace kamir

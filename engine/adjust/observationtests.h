@@ -22,7 +22,6 @@
 #pragma once
 
 #include "adjust/solution.h"
-#include "run/report.h"
 #include "run/runstate.h"
 
 namespace kamir {
@@ -92,12 +91,13 @@ double group_sigma(const GroupShare& g, double s0);
 // Adds one observation to its group: r and p v^2.
 void add_to_group(GroupShare& g, double r, double p, double v);
 
-// The four value lines of a group accuracy block, each after `indent`
-// blanks: redundancy share, share of vTPv, s_g and s_g/s0.
-void write_group_values(Report& rep, int indent, const GroupShare& g, double sg, double s0);
-
-// Legends at the head of the levelling report: planning and adjustment case.
-void NIVLGP(Report& rep);
-void NIVLGA(Report& rep);
+// Accuracy of a group of observations: its share, its a-posteriori
+// standard deviation s_g and the factor s_g/s0.
+struct GroupAccuracy {
+    GroupShare share;
+    double sigma = 0.0;
+    double factor = 0.0;
+};
+GroupAccuracy group_accuracy(const GroupShare& share, double sg, double s0);
 
 }  // namespace kamir

@@ -1,13 +1,9 @@
-#include "reports/observationtests.h"
+#include "adjust/observationtests.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "io/fields.h"
-
 namespace kamir {
-
-using namespace io;
 
 namespace {
 
@@ -189,12 +185,6 @@ void add_to_group(GroupShare& g, double r, double p, double v)
     g.OMEGA += p * v * v;
 }
 
-void write_group_values(Report& rep, int indent, const GroupShare& g, double sg, double s0)
-{
-    rep.put(Rec(blanks(indent)) << "TEILREDUNDANZSUMME   : " << F(12, 3, g.RED));
-    rep.put(Rec(blanks(indent)) << "OMEGA-ANTEIL         : " << F(12, 9, g.OMEGA));
-    rep.put(Rec(blanks(indent)) << "A-POSTERIORI VARIANZ : " << F(12, 5, sg));
-    rep.put(Rec(blanks(indent)) << "GENAUIGKEITS-FAKTOR  : " << F(12, 2, sg / s0));
-}
+GroupAccuracy group_accuracy(const GroupShare& share, double sg, double s0) { return {share, sg, sg / s0}; }
 
 }  // namespace kamir

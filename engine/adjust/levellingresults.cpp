@@ -1,0 +1,47 @@
+#include "adjust/levellingresults.h"
+
+#include <cmath>
+
+#include "adjust/solution.h"
+
+namespace kamir {
+
+LevellingResults::LevellingResults(const RunState& rs, const PointTable& pts, const Levelling& niv,
+                                   const Solution& sol)
+    : pts_(pts), niv_(niv), sol_(sol), g_(test_globals(rs)), count_(rs.net.NNIV), NHUNB_(rs.net.unk.heights)
+{
+}
+
+LevellingLineResult LevellingResults::line(int k) const
+{
+    const auto q = static_cast<std::size_t>(k);
+    LevellingLineResult l;
+    l.nr = niv_.NRB[q];
+    l.from_name = niv_.VON[q];
+    l.to_name = niv_.NACH[q];
+    l.from = pts_.index.find(l.from_name);
+    l.to = pts_.index.find(l.to_name);
+    l.dh = niv_.DH[q];
+    l.p = niv_.PNIV[q];
+    l.sigma = Statistics::SIGMA0 / std::sqrt(l.p);
+    if (l.from == 0 || l.to == 0) return l;
+
+    const double v = pts_.HAUSG[static_cast<std::size_t>(l.to)] - pts_.HAUSG[static_cast<std::size_t>(l.from)] - l.dh;
+    const LineCofactor c = levelling_cofactor(sol_, l.from, l.to, NHUNB_);
+    l.test = test_levelling(g_, v, l.p, c.q, c.size);
+    return l;
+}
+
+GroupAccuracy LevellingResults::visit(const LevellingLineVisitor& visit) const
+{
+    GroupShare group;
+    for (int k = 1; k <= count_; ++k) {
+        const LevellingLineResult l = line(k);
+        add_to_group(group, l.test.r, l.p, l.test.VERB);
+        if (l.test.rejected) ++group.rejected;
+        visit(l);
+    }
+    return group_accuracy(group, group_sigma(group, g_.s0), g_.s0);
+}
+
+}  // namespace kamir
