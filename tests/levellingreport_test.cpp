@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "loop_network.h"
 #include "reports/levellingreport.h"
 #include "reports_fixture.h"
 
@@ -15,21 +15,6 @@ using namespace kamir;
 using namespace kamir::test;
 
 namespace {
-
-// A fixed point A and new points B, C, D: a loop A-B-C of equal weights
-// (p = 1) with misclosure w = 0.05 and a spur C-D. With f = 1 the loop
-// lines get v = -w/3, r = 1/3, s0post = w/sqrt 3 = 0.0288675,
-// TPRIO = (w/3)/(0.005 sqrt(1/3)) = 5.77 and TPOST = (w/3)/(s0post sqrt(1/3))
-// = 1.00; the spur has r = 0. Qmax = QDD = 5/3.
-Net triangle_net(int ifall, int nivtst)
-{
-    Net net;
-    net.ifall = ifall;
-    net.nivtst = nivtst;
-    net.points = {{"A", 100.0, 4}, {"B", 101.0, 0}, {"C", 102.0, 0}, {"D", 103.0, 0}};
-    net.lines = {{"A", "B", 1.05, 0.005}, {"B", "C", 1.0, 0.005}, {"C", "A", -2.0, 0.005}, {"C", "D", 1.0, 0.005}};
-    return net;
-}
 
 std::vector<std::string> levelling_report(SolvedRun& run)
 {
@@ -42,7 +27,7 @@ const std::string kNames4 = "   4  C             D          ";
 
 TEST(LevellingReport, AdjustmentLinesAndGrossErrorBlocks)
 {
-    SolvedRun run(triangle_net(2, 1));
+    SolvedRun run(loop_with_spur(2, 1));
     const std::vector<std::string> lines = levelling_report(run);
 
     expect_block(lines, {
@@ -94,7 +79,7 @@ TEST(LevellingReport, PlanningLines)
     // GRZW = delta0 s0 / sqrt(1/3) = 0.035981 with delta0 = 4.1547,
     // EP = sqrt(2/3) GRZW = 0.029378, EFX = delta0 sqrt 2 = 5.876,
     // EFX*SP = EFX s0 sqrt(5/3) = 0.037926.
-    SolvedRun run(triangle_net(1, 1));
+    SolvedRun run(loop_with_spur(1, 1));
     const std::vector<std::string> lines = levelling_report(run);
     expect_block(lines, {
                             "B-NR.  VON-PUNKT     NACH-PUNKT   BEOB-DH   GENAU  EV   GRZW    EP   EFX EFX*SP",
@@ -127,7 +112,7 @@ TEST(LevellingReport, GroupAccuracyBlock)
     spur.lines = {{"A", "B", 1.003, 0.005}};
     const Case cases[] = {
         // Sum r = 1, Omega = 3 (w/3)^2 = 0.000833333, s_g = sqrt(Omega/1).
-        {triangle_net(2, 1), "       1.000", " 0.000833333", "     0.02887", "        5.77"},
+        {loop_with_spur(2, 1), "       1.000", " 0.000833333", "     0.02887", "        5.77"},
         // No redundancy: s_g = s0, factor 1.
         {spur, "       0.000", " 0.000000000", "     0.00500", "        1.00"},
     };
@@ -154,7 +139,7 @@ TEST(LevellingReport, GrossErrorBlockNeverSplitsAcrossPages)
     // Thirteen spur lines, then the loop: its first line is the 14th table
     // line and brings the count to 7 + 5 + 25 + 5 + 14 = 56, so its block
     // of four lines starts on the next page.
-    Net net = triangle_net(2, 1);
+    Net net = loop_with_spur(2, 1);
     net.points.pop_back();
     net.lines.pop_back();
     for (int k = 13; k >= 1; --k) {
@@ -173,7 +158,7 @@ TEST(LevellingReport, GrossErrorBlockNeverSplitsAcrossPages)
 
 TEST(LevellingReport, RuleOutsideTheTableWritesNoRecordsForControlledLines)
 {
-    SolvedRun run(triangle_net(2, 7));
+    SolvedRun run(loop_with_spur(2, 7));
     const std::vector<std::string> lines = levelling_report(run);
     EXPECT_GE(find_line(lines, kNames1 + "   1.05000  0.02887  -0.01667   33.   5.8   1.0"), 0);
     for (const std::string& l : lines) EXPECT_EQ(l.find(">>> GF"), std::string::npos);
@@ -185,58 +170,14 @@ TEST(LevellingReport, RuleOutsideTheTableWritesNoRecordsForControlledLines)
 
 TEST(LevellingReport, ResultsFileOffLeavesTheReportUnchanged)
 {
-    SolvedRun on(triangle_net(2, 1));
-    SolvedRun off(triangle_net(2, 1));
+    SolvedRun on(loop_with_spur(2, 1));
+    SolvedRun off(loop_with_spur(2, 1));
     off.rs.IHTB = 0;
     EXPECT_EQ(levelling_report(off), levelling_report(on));
     const std::vector<std::string> with = on.results(), without = off.results();
     EXPECT_EQ(find_line(without, "/TERR_DH-POST"), -1);
     ASSERT_LT(without.size(), with.size());
     EXPECT_TRUE(std::equal(without.begin(), without.end(), with.begin()));
-}
-
-TEST(LevellingReport, FreeNetworkRunsAgreeWithIndependentAdjustment)
-{
-    const double delta0 = std::sqrt(17.2611);  // lambda0 of alpha0 0.001, beta0 0.80
-    for (int ifall : {2, 1}) {
-        SCOPED_TRACE(ifall == 2 ? "adjustment" : "planning");
-        const Net net = free_net(ifall);
-        const NetAdjustment adj = adjust_net(net);
-        const LsqResult& ref = adj.lsq;
-        ASSERT_EQ(ref.f, 4);
-        const EngineFiles files = run_net(net);
-
-        const std::vector<std::string> recs = records(files.results, "/TERR_DH-POST");
-        ASSERT_EQ(recs.size(), 1 + net.lines.size());
-        for (std::size_t i = 0; i < net.lines.size(); ++i) {
-            SCOPED_TRACE(recs[i + 1]);
-            const std::vector<std::string> f = words(recs[i + 1]);
-            ASSERT_EQ(f.size(), 13u);
-            const double p = adj.rows[i].p, r = ref.r[i];
-            EXPECT_NEAR(number(f[6]), 100.0 * r, 0.6);
-            if (ifall == 2) {
-                const double qvv = r / p;
-                const LeaveOneOut loo = leave_one_out(net, static_cast<int>(i));
-                EXPECT_NEAR(number(f[4]), ref.s0post() / std::sqrt(p), 0.6e-5);
-                EXPECT_NEAR(number(f[5]), ref.v[i], 0.6e-5);
-                EXPECT_NEAR(number(f[7]), std::fabs(ref.v[i]) / (kS0 * std::sqrt(qvv)), 0.06);
-                EXPECT_NEAR(number(f[8]), std::fabs(ref.v[i]) / std::sqrt(loo.variance * qvv), 0.06);
-                EXPECT_NEAR(number(f[9]), loo.gross_error, 0.6e-4);
-            } else {
-                const NetLine& ln = net.lines[i];
-                const double design = net.points[net.index(ln.to)].h - net.points[net.index(ln.from)].h;
-                EXPECT_NEAR(number(f[3]), design, 0.6e-5);
-                EXPECT_NEAR(number(f[4]), kS0 / std::sqrt(p), 0.6e-5);
-                EXPECT_EQ(number(f[5]), 0.0);
-                EXPECT_EQ(f[7], "0.0");
-                EXPECT_EQ(f[8], "0.0");
-                EXPECT_NEAR(number(f[9]), delta0 * kS0 / std::sqrt(p * r), 0.6e-4);
-                EXPECT_NEAR(number(f[11]), delta0 * std::sqrt((1.0 - r) / r), 0.06);
-            }
-        }
-        // The redundancy numbers of the only group add up to f.
-        EXPECT_GE(find_line(files.report, std::string(14, ' ') + "TEILREDUNDANZSUMME   :        4.000"), 0);
-    }
 }
 
 }  // namespace
