@@ -1,6 +1,7 @@
 #include "adjust/connectionresults.h"
 
-#include "adjust/solution.h"
+#include <utility>
+
 #include "io/fields.h"
 
 namespace kamir {

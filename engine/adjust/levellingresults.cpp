@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "adjust/solution.h"
-
 namespace kamir {
 
 LevellingResults::LevellingResults(const RunState& rs, const PointTable& pts, const Levelling& niv,
