@@ -6,7 +6,6 @@
 #include <ostream>
 #include <streambuf>
 
-#include "adjust/globaltest.h"
 #include "io/escape.h"
 #include "io/records.h"
 #include "kamir/kamir.h"

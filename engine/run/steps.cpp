@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjustedheights.h"
 #include "adjust/determination.h"
-#include "adjust/globaltest.h"
+#include "adjust/paramtests.h"
+#include "adjust/residualsum.h"
 #include "adjust/relative.h"
 #include "adjust/solution.h"
 #include "gps/sessionresults.h"
@@ -16,6 +18,7 @@
 #include "io/fields.h"
 #include "kamir/kamir.h"
 #include "reports/export.h"
+#include "reports/globaltestreport.h"
 #include "reports/heights.h"
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
@@ -96,6 +99,17 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
     check_redundancy(ch, rs);
     check_finite_solution(ch, rs, w.pts, *solved);
     return solved;
+}
+
+GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
+{
+    const GlobalTest g = global_test(rs, w.ne, sol, weighted_residual_sum(rs, w.pts, w.niv, w.gps, sol));
+    GLOTST(ch, rs, g);
+    keep_global_test(rs.st, g);
+    if (rs.net.card.ISESS > 0 && rs.net.card.IANSATZ > 0) PARTST(ch, rs, rs.st, sol);
+    form_adjusted_heights(w.pts, sol, rs.net.unk.heights);
+    HGENAU(rs, sol);
+    return g;
 }
 
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
