@@ -19,6 +19,7 @@
 #include "kamir/kamir.h"
 #include "reports/export.h"
 #include "reports/globaltestreport.h"
+#include "reports/paramtestsreport.h"
 #include "reports/heights.h"
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
@@ -106,7 +107,7 @@ GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solu
     const GlobalTest g = global_test(rs, w.ne, sol, weighted_residual_sum(rs, w.pts, w.niv, w.gps, sol));
     GLOTST(ch, rs, g);
     keep_global_test(rs.st, g);
-    if (rs.net.card.ISESS > 0 && rs.net.card.IANSATZ > 0) PARTST(ch, rs, rs.st, sol);
+    PARTST(ch, rs.IHTB, parameter_tests(rs, rs.st, sol));
     form_adjusted_heights(w.pts, sol, rs.net.unk.heights);
     HGENAU(rs, sol);
     return g;
