@@ -125,9 +125,9 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
         rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, w.ses, w.ne, sol);
     }
     ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol);
+    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol, height_results(rs, w.pts, sol));
     ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
-    NETZCH(ch, rs);
+    NETZCH(ch, rs, network_statistics(rs));
     if (card.IRELGEN > 0) RELGEN(ch, rs, w.pts, sol);
 
     ch.progress("------------------------------------------");
