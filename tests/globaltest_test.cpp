@@ -14,7 +14,10 @@
 #include "adjust/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
+#include "adjust/adjustedheights.h"
 #include "reports/globalparams.h"
+#include "reports/globaltestreport.h"
+#include "reports/testcharacteristics.h"
 #include "kamir/kamir.h"
 #include "support.h"
 
@@ -130,8 +133,9 @@ TEST(GlobalParameters, ReportBlockAndResultsSection)
     rs.net.card.ISESS = 1;
     rs.net.card.IANSATZ = 11;
     rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
-    const GlobalCounts g = GLOPAR(out.ch.report, out.ch.results, rs);
+    const GlobalCounts g = global_counts(rs);
     EXPECT_EQ(g.NRED, 3);
+    GLOPAR(out.ch.report, out.ch.results, rs, g);
     EXPECT_EQ(out.ch.report.frame.PAGENO, 1);  // on a page of its own
     EXPECT_EQ(out.ch.report.frame.LINECT, 7);  // the block is not counted
 
@@ -188,8 +192,7 @@ const std::string kRule = " ---------" + std::string(61, '-');
 Lines statkg_report(int f)
 {
     Outputs out;
-    Statistics st;
-    STATKG(out.ch.report, out.ch.results, 1, f, st);
+    STATKG(out.ch.report, out.ch.results, 1, test_characteristics(f));
     EXPECT_EQ(out.ch.report.frame.LINECT, 0);  // the block is not counted
     return out.report();
 }
@@ -205,8 +208,8 @@ Lines table_rows(const Lines& block)
 TEST(TestCharacteristics, BlockForTenDegreesOfFreedom)
 {
     Outputs out;
-    Statistics st;
-    STATKG(out.ch.report, out.ch.results, 1, 10, st);
+    const TestCharacteristics t = test_characteristics(10);
+    STATKG(out.ch.report, out.ch.results, 1, t);
 
     const Lines report = {
         "",
@@ -240,6 +243,8 @@ TEST(TestCharacteristics, BlockForTenDegreesOfFreedom)
     EXPECT_EQ(out.results(), results);
 
     // What the later steps read.
+    Statistics st;
+    keep_test_characteristics(st, t);
     EXPECT_NEAR(st.DELTA0, 4.1547, 0.5e-4);
     EXPECT_NEAR(st.KTPRIO, std::sqrt(10.9567), 1e-4);
     EXPECT_NEAR(st.FKRITG, 1.9083, 0.5e-4);
@@ -431,8 +436,12 @@ struct Triangle {
     {
         // x is exact: a zero Q makes the refinement step a no-op.
         const DenseSolution sol(Matrix(15, 15), x, Matrix());
-        rs.st = GLOTST(out.ch, rs, pts, ne, sol, vtpv.value_or(weighted_residual_sum(rs, pts, niv, Sessions{}, sol)));
+        g = global_test(rs, ne, sol, vtpv.value_or(weighted_residual_sum(rs, pts, niv, Sessions{}, sol)));
+        GLOTST(out.ch, rs, g);
+        keep_global_test(rs.st, g);
+        form_adjusted_heights(pts, sol, rs.net.unk.heights);
     }
+    GlobalTest g;  // the record of the last run
     Lines block() { return from(out.report(), std::string(10, ' ') + std::string(39, '=')); }
     Lines section() { return from(out.results(), "/GLOBALTEST"); }
 };
@@ -495,6 +504,63 @@ TEST(GlobalTest, LevelledTriangleMatchesClosedForm)
         EXPECT_EQ(t.section(), (Lines{"/GLOBALTEST", "SIGMA0     =     0.00500", "SIGMA-POST =     0.00693",
                                       "GLOBALTEST =        1.92 - ANGENOMMEN"}));
         EXPECT_EQ(t.out.ch.report.frame.PAGENO, 2);  // the global test on a page of its own
+    }
+}
+
+// The record of the triangle by hand: f = 3 lines - 2 unknown heights = 1
+// (free: 3 heights less the defect 1), vTPv = p w^2/3 = 4.8e-5, which the
+// check l'Pl - x'n gives as well (l'Pl = p(l1^2 + l2^2) = 8e-5, x'n =
+// p(0.002 * 0.002 + 0.002 * 0.002) * 2 = 3.2e-5), s0 = sqrt(vTPv / 1) and
+// TG = vTPv / 0.005^2 = 1.92. The other cases by the rules of the test:
+// an exact fit falls back to SIGMA0 and accepts, planning takes SIGMA0,
+// without redundancy FKRITG stays 0 and TG = 1 rejects.
+TEST(GlobalTest, RecordMatchesHandComputation)
+{
+    constexpr double p = Triangle::p, w = 0.006, S0 = 0.005;
+    const double fkrit1 = test_characteristics(1).FKRITG;
+    ASSERT_NEAR(fkrit1, 10.957, 0.5e-3);
+    struct Case {
+        const char* name;
+        bool free, exact, planning;
+        int lines;
+        int NRED, NHUNB, NDEF;
+        double vtpv, s0_estimate, s0, TG;
+        bool vanished, accepted;
+    };
+    const double vt = p * w * w / 3.0;
+    const Case cases[] = {
+        {"free", true, false, false, 3, 1, 3, 1, vt, std::sqrt(vt), std::sqrt(vt), vt / (S0 * S0), false, true},
+        {"connected", false, false, false, 3, 1, 2, 0, vt, std::sqrt(vt), std::sqrt(vt), vt / (S0 * S0), false,
+         true},
+        {"exact fit", true, true, false, 3, 1, 3, 1, 0.0, 0.0, S0, 0.0, true, true},
+        {"planning", true, false, true, 3, 1, 3, 1, vt, S0, S0, 1.0, false, true},
+        {"no redundancy", true, true, false, 2, 0, 3, 1, 0.0, S0, S0, 1.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Triangle t(c.free, c.exact);
+        t.rs.net.NNIV = c.lines;
+        if (c.planning) t.rs.net.card.IFALL = 1;
+        t.run();
+        const GlobalTest& g = t.g;
+        EXPECT_EQ(g.counts.NRED, c.NRED);
+        EXPECT_EQ(g.counts.NHUNB, c.NHUNB);
+        EXPECT_EQ(g.counts.NDEF, c.NDEF);
+        EXPECT_EQ(g.planning, c.planning);
+        EXPECT_NEAR(g.vtpv, c.vtpv, 1e-16);
+        if (c.lines == 3) {
+            EXPECT_NEAR(g.vtpv_check, c.vtpv, 1e-16);
+        }
+        EXPECT_NEAR(g.s0_estimate, c.s0_estimate, 1e-15);
+        EXPECT_NEAR(g.s0, c.s0, 1e-15);
+        EXPECT_NEAR(g.TG, c.TG, 1e-12);
+        EXPECT_EQ(g.vanished, c.vanished);
+        EXPECT_EQ(g.accepted, c.accepted);
+        EXPECT_EQ(g.tests.FKRITG, c.NRED == 1 ? fkrit1 : 0.0);
+        // What the later steps read is the record's.
+        EXPECT_EQ(t.rs.st.SIGPOST, g.s0);
+        EXPECT_EQ(t.rs.st.TG_ACCEPTED, g.accepted);
+        EXPECT_EQ(t.rs.st.NRED, g.counts.NRED);
     }
 }
 

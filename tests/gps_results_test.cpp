@@ -452,18 +452,23 @@ TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
     run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, *run.sol);
     EXPECT_NEAR(red + run.rs.st.NIVGRP.RED, run.rs.st.NRED, 1e-9);
     EXPECT_NEAR(omega + run.rs.st.NIVGRP.OMEGA, run.rs.st.OMEGA, 1e-14);
-    NETZCH(run.ch, run.rs);
-    const std::vector<std::string> stat = section(run.results(), "/NETZ-STATISTIK");
+    const NetworkStatistics stat = network_statistics(run.rs);
+    ASSERT_EQ(stat.sessions.size(), 4u);
     for (int s = 1; s <= 4; ++s) {
-        const double o = run.rs.st.SESGRP[static_cast<std::size_t>(s)].OMEGA, r = run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
-        const std::vector<std::string> w = words(line_starting(stat, "SESSION" + io::fmt_i(3, s)));
-        ASSERT_EQ(w.size(), 7u);
-        EXPECT_NEAR(number(w[3]), o, 0.51e-8);
-        EXPECT_NEAR(number(w[4]), r, 0.51e-5);
+        const GroupShare& share = run.rs.st.SESGRP[static_cast<std::size_t>(s)];
+        const GroupAccuracy& row = stat.sessions[static_cast<std::size_t>(s - 1)];
+        EXPECT_EQ(row.omega, share.OMEGA);
+        EXPECT_EQ(row.red, share.RED);
     }
-    const std::vector<std::string> g = words(line_starting(stat, "GPS  global = "));
+    ASSERT_TRUE(stat.gps);
+    EXPECT_NEAR(stat.gps->omega, omega, 1e-15);
+    EXPECT_NEAR(stat.gps->red, red, 1e-12);
+    EXPECT_NEAR(stat.gps->s, std::sqrt(omega / red), 1e-12);
+    // The writer shows the record's figures.
+    NETZCH(run.ch, run.rs, stat);
+    const std::vector<std::string> g = words(line_starting(section(run.results(), "/NETZ-STATISTIK"), "GPS  global = "));
     ASSERT_EQ(g.size(), 7u);
-    EXPECT_NEAR(number(g[5]), std::sqrt(omega / red), 0.51e-5);
+    EXPECT_NEAR(number(g[5]), stat.gps->s, 0.51e-5);
 }
 
 // A gross error of 3 cm in one GPS height: rules 0 to 3 reject and print

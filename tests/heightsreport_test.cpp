@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/heightresults.h"
 #include "io/fields.h"
 #include "reports_fixture.h"
 
@@ -363,6 +364,55 @@ TEST(HeightsReport, FreeNetworkHeightsKeepTheDatum)
                              << X(1) << F(9, 4, ref.dx.at(pt.name)))
                           .str());
         }
+    }
+}
+
+// The record of both network kinds against the independent adjustment:
+// free, by datum and non-datum points; connected, the new points and the
+// fixed ones (no accuracy, no correction).
+TEST(HeightsReport, RecordMatchesTheReference)
+{
+    auto trimmed = [](const std::string& name) { return name.substr(0, name.find(' ')); };
+    for (int ifall : {2, 1}) {
+        SCOPED_TRACE(ifall == 2 ? "adjustment" : "planning");
+        const Net free = free_net(ifall);
+        const FreeReference fref = free_reference(free);
+        SolvedRun frun(free);
+        const HeightResults fr = height_results(frun.rs, frun.w.pts, *frun.sol);
+        ASSERT_EQ(fr.nondatum.size(), 3u);
+        ASSERT_EQ(fr.datum.size(), 3u);
+        EXPECT_TRUE(fr.new_points.empty() && fr.hierarchical.empty());
+        for (const auto* rows : {&fr.nondatum, &fr.datum})
+            for (const AdjustedHeight& r : *rows) {
+                const std::string name = trimmed(r.name);
+                SCOPED_TRACE(name);
+                const bool datum = rows == &fr.datum;
+                EXPECT_EQ(datum, name == "P1" || name == "P2" || name == "P5");
+                EXPECT_NEAR(r.h, fref.h.at(name), 1e-9);
+                EXPECT_NEAR(r.s, fref.genau.at(name), 1e-9);
+                EXPECT_NEAR(r.dx, fref.dx.at(name), 1e-9);
+            }
+
+        const Net connected = connected_net(ifall);
+        const Reference cref = connected_reference(connected);
+        SolvedRun crun(connected);
+        const HeightResults cr = height_results(crun.rs, crun.w.pts, *crun.sol);
+        EXPECT_TRUE(cr.nondatum.empty() && cr.datum.empty());
+        ASSERT_EQ(cr.new_points.size(), 2u);
+        ASSERT_EQ(cr.hierarchical.size(), 2u);
+        for (const AdjustedHeight& r : cr.new_points) {
+            const PointRef& p = cref.pt.at(trimmed(r.name));
+            EXPECT_NEAR(r.h, p.h, 1e-9) << r.name;
+            EXPECT_NEAR(r.s, p.genau, 1e-9) << r.name;
+            EXPECT_NEAR(r.dx, p.dx, 1e-9) << r.name;
+        }
+        const std::map<std::string, double> given = {{"H1", 100.0}, {"H2", 103.0}};
+        for (const AdjustedHeight& r : cr.hierarchical) {
+            EXPECT_EQ(r.h, given.at(trimmed(r.name))) << r.name;
+            EXPECT_EQ(r.s, 0.0);
+            EXPECT_EQ(r.dx, 0.0);
+        }
+        EXPECT_NE(trimmed(cr.hierarchical[0].name), trimmed(cr.hierarchical[1].name));
     }
 }
 

@@ -2,6 +2,7 @@
 // observation group.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct NetworkRun {
         run.rs.st.SESGRP.resize(3);
         run.rs.st.SESGRP[static_cast<std::size_t>(k)] = {omega, red};
     }
-    void netzch() { NETZCH(run.ch, run.rs); }
+    void netzch() { NETZCH(run.ch, run.rs, network_statistics(run.rs)); }
     test::InputRun run;
 };
 
@@ -81,6 +82,43 @@ TEST(Netzch, GroupsOfAnAdjustment)
                   " SUMME       |    0.00142500    13.00000    0.01047   2.09"});
     // heading block 17, two sessions, the GPS line, two groups, 2 before the sum
     EXPECT_EQ(n.run.ch.report.frame.LINECT, 7 + 17 + 2 + 1 + 2 + 2);
+}
+
+// The figures of the record against the hand values above; without
+// control in all sessions the GPS total takes the last session's s and F.
+TEST(Netzch, RecordOfTheGroups)
+{
+    NetworkRun n;
+    struct Expected {
+        double omega, red, s, F;
+    };
+    auto expect = [](const GroupAccuracy& g, const Expected& e) {
+        EXPECT_NEAR(g.omega, e.omega, 1e-15);
+        EXPECT_NEAR(g.red, e.red, 1e-12);
+        EXPECT_NEAR(g.s, e.s, 1e-12);
+        EXPECT_NEAR(g.F, e.F, 1e-9);
+    };
+    const NetworkStatistics st = network_statistics(n.run.rs);
+    EXPECT_EQ(st.MPFPRIO, 0.00081);
+    EXPECT_EQ(st.MPFPOST, 0.00038);
+    ASSERT_EQ(st.sessions.size(), 2u);
+    expect(st.sessions[0], {0.0001, 4.0, 0.005, 1.0});
+    expect(st.sessions[1], {0.0009, 4.0, 0.015, 3.0});
+    ASSERT_TRUE(st.gps && st.levelling && st.connection);
+    expect(*st.gps, {0.001, 8.0, std::sqrt(0.000125), std::sqrt(0.000125) / 0.005});
+    expect(*st.levelling, {0.0004, 4.0, 0.01, 2.0});
+    expect(*st.connection, {0.000025, 1.0, 0.005, 1.0});
+    expect(st.sum, {0.001425, 13.0, std::sqrt(0.001425 / 13.0), std::sqrt(0.001425 / 13.0) / 0.005});
+
+    n.run.rs.net.NNIV = 0;
+    n.run.rs.net.cls.NBEW = 0;
+    n.session(1, 0.0001, 0.0);
+    n.session(2, 0.0009, 5e-7);
+    const NetworkStatistics none = network_statistics(n.run.rs);
+    EXPECT_FALSE(none.levelling || none.connection);
+    ASSERT_TRUE(none.gps);
+    expect(*none.gps, {0.001, 5e-7, 0.005, 1.0});
+    expect(none.sum, {0.001, 5e-7, 0.005, 1.0});
 }
 
 TEST(Netzch, PlanningShowsSigma0AndFactorOne)

@@ -4,6 +4,7 @@
 // values worked by hand.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "adjust/solution.h"
 #include "adjust/toolkit.h"
 #include "input_fixture.h"
+#include "reports/paramtestsreport.h"
 
 namespace kamir::test {
 namespace {
@@ -52,14 +54,21 @@ struct Written {
     std::vector<std::string> report, results;
 };
 
-Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
+// The record of the parameters of approach IANSATZ with s0post, and the
+// run whose report and results file the writer fills.
+struct Tested {
+    InputRun run{"\n"};
+    ParameterTests t;
+};
+
+void test_parameters(Tested& r, int IANSATZ, int IFALL, int ISESS, double s0post)
 {
-    InputRun run("\n");
+    InputRun& run = r.run;
     run.rs.net.card.ISESS = ISESS;
     run.rs.net.card.IANSATZ = IANSATZ;
     run.rs.net.card.IFALL = IFALL;
     run.rs.net.unk.heights = kNHUNB;
-    run.rs.st.SIGPOST = 0.0025;
+    run.rs.st.SIGPOST = s0post;
     run.rs.st.KPAPRIO = 1.96;
     run.rs.st.KPAPOST = 2.2622;
     const std::string letters = unknown_letters(IANSATZ);
@@ -73,7 +82,15 @@ Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
         Q(j, j) = p.q;
         Q(j, 1) = Q(1, j) = 0.3;  // not read
     }
-    PARTST(run.ch, run.rs, run.rs.st, DenseSolution(Q, x, Matrix()));
+    r.t = parameter_tests(run.rs, run.rs.st, DenseSolution(Q, x, Matrix()));
+}
+
+Written run_partst(int IANSATZ, int IFALL, int ISESS = 1)
+{
+    Tested r;
+    test_parameters(r, IANSATZ, IFALL, ISESS, 0.0025);
+    InputRun& run = r.run;
+    PARTST(run.ch, run.rs.IHTB, r.t);
     Written w;
     for (const std::string& l : run.report()) w.report.push_back(" " + l);
     w.results = run.results();
@@ -181,6 +198,48 @@ TEST(ParameterTests, HeadOfBothFiles)
                                                    "; BEZ.  WERT   T_PRIO  T_POST"};
     ASSERT_GE(w.results.size(), results_head.size());
     EXPECT_EQ(std::vector<std::string>(w.results.begin(), w.results.begin() + 5), results_head);
+}
+
+// The record against the values worked by hand above (s0 = 0.005, s0post
+// = 0.0025): B 0.00456 / (0.005 * 0.2) = 4.56 and 9.12, E as C; with
+// s0post = 0 the a-posteriori test is left at 0.
+TEST(ParameterTests, RecordHoldsValuesAndTestsWorkedByHand)
+{
+    struct Hand {
+        char letter;
+        double x, s, PAPRIO, PAPOST;
+    };
+    const Hand hand[] = {{'M', 2e-5, 5e-6, 4.0, 8.0},         {'A', -0.00123, 0.0005, 2.46, 4.92},
+                         {'B', 0.00456, 0.001, 4.56, 9.12},     {'C', 0.00021, 0.0001, 2.1, 4.2},
+                         {'D', -0.00011, 0.00005, 2.2, 4.4},    {'E', 0.00021, 0.0001, 2.1, 4.2},
+                         {'F', 2e-5, 5e-6, 4.0, 8.0},           {'G', 2e-5, 5e-6, 4.0, 8.0},
+                         {'H', 2e-5, 5e-6, 4.0, 8.0},           {'I', 2e-5, 5e-6, 4.0, 8.0}};
+    for (const double s0post : {0.0025, 0.0}) {
+        SCOPED_TRACE(s0post);
+        Tested r;
+        test_parameters(r, 41, 2, 1, s0post);
+        EXPECT_TRUE(r.t.present);
+        EXPECT_FALSE(r.t.planning);
+        ASSERT_NE(r.t.approach, nullptr);
+        EXPECT_EQ(r.t.approach->family, 4);
+        EXPECT_EQ(r.t.KPAPRIO, 1.96);
+        EXPECT_EQ(r.t.KPAPOST, 2.2622);
+        ASSERT_EQ(r.t.params.size(), std::size(hand));
+        for (std::size_t k = 0; k < std::size(hand); ++k) {
+            const ParameterTest& p = r.t.params[k];
+            EXPECT_EQ(p.letter, hand[k].letter);
+            EXPECT_EQ(p.x, hand[k].x);
+            EXPECT_NEAR(p.s, hand[k].s, 1e-15) << p.letter;
+            EXPECT_NEAR(p.PAPRIO, hand[k].PAPRIO, 1e-9) << p.letter;
+            EXPECT_NEAR(p.PAPOST, s0post > 0.0 ? hand[k].PAPOST : 0.0, 1e-9) << p.letter;
+        }
+    }
+    // A code outside the table of approaches: present, without parameters.
+    Tested unknown;
+    test_parameters(unknown, 5, 2, 1, 0.0025);
+    EXPECT_TRUE(unknown.t.present);
+    EXPECT_EQ(unknown.t.approach, nullptr);
+    EXPECT_TRUE(unknown.t.params.empty());
 }
 
 TEST(ParameterTests, NothingWithoutSessionsOrApproach)

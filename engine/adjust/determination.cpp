@@ -7,12 +7,12 @@
 #include <numeric>
 
 #include "adjust/approach.h"
+#include "adjust/globalcounts.h"
 #include "adjust/unknowns.h"
 #include "adjust/toolkit.h"
 #include "gps/design.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "reports/globalparams.h"
 #include "run/stop.h"
 
 namespace kamir {

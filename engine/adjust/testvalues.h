@@ -4,15 +4,14 @@
 // 500 degrees of freedom, 500 standing for infinity) fixes the lower bound
 // lambda0 of the non-centrality; the global test and the t-test receive
 // the error probabilities that give them the same power against lambda0.
-// STATKG computes them once, prints the block "KENNGROESSEN DER
-// STATISTISCHEN TESTS" and writes "/STATISTIK PARAMETER ALLGEMEIN".
 #pragma once
 
-#include "run/report.h"
-#include "run/results.h"
 #include "run/runstate.h"
 
 namespace kamir {
+
+// Denominator degrees of freedom that stand for infinity.
+constexpr int kDegreesInfinity = 500;
 
 struct TestCharacteristics {
     double DELTA0 = 0.0;   // sqrt(lambda0)
@@ -36,8 +35,8 @@ struct TestCharacteristics {
 // actual power against lambda0 is reported.
 TestCharacteristics test_characteristics(int f);
 
-// Computes the characteristics for redundancy f, stores them in st and
-// writes the report block and (IHTB = 1) the results-file section.
-void STATKG(Report& rep, Results& res, int IHTB, int f, Statistics& st);
+// Keeps the critical values and error probabilities that the later tests
+// read in st.
+void keep_test_characteristics(Statistics& st, const TestCharacteristics& t);
 
 }  // namespace kamir

@@ -9,18 +9,6 @@ namespace kamir {
 
 using namespace io;
 
-GlobalCounts global_counts(const RunState& rs)
-{
-    GlobalCounts c;
-    c.NHUNB = rs.net.unk.heights;
-    c.NDEF = rs.net.unk.datum;
-    c.npar = rs.net.unk.params;
-    const int observations = rs.net.cls.NPSEUD + rs.net.NNIV + rs.st.NGPSDH;
-    c.NRED = observations + c.NDEF - (c.NHUNB + c.npar);
-    c.u = c.NHUNB + c.npar + c.NDEF;
-    return c;
-}
-
 namespace {
 
 void write_results(Results& res, const RunState& rs, const GlobalCounts& c)
@@ -75,9 +63,8 @@ void write_report(Report& rep, const RunState& rs, const GlobalCounts& c)
 
 }  // namespace
 
-GlobalCounts GLOPAR(Report& rep, Results& res, const RunState& rs)
+void GLOPAR(Report& rep, Results& res, const RunState& rs, const GlobalCounts& c)
 {
-    const GlobalCounts c = global_counts(rs);
     KOPFZ(rep);
     const std::string rule = " " + repeat('=', 44);
     rep.put(rule);
@@ -85,7 +72,6 @@ GlobalCounts GLOPAR(Report& rep, Results& res, const RunState& rs)
     rep.put(rule);
     if (rs.IHTB == 1) write_results(res, rs, c);
     write_report(rep, rs, c);
-    return c;
 }
 
 }  // namespace kamir

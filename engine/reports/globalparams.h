@@ -1,26 +1,17 @@
-// Global parameters of the adjustment: observations, fixed heights,
-// unknowns, datum defect and the redundancy f that every test uses.
+// The block of the global parameters of the adjustment: observations,
+// fixed heights, unknowns, datum defect and redundancy.
 #pragma once
 
+#include "adjust/globalcounts.h"
 #include "run/report.h"
 #include "run/results.h"
 #include "run/runstate.h"
 
 namespace kamir {
 
-struct GlobalCounts {
-    int NHUNB = 0;  // unknown heights
-    int npar = 0;   // integration parameters
-    int NDEF = 0;   // datum defect
-    int u = 0;      // all unknowns, datum row included
-    int NRED = 0;   // redundancy
-};
-
-// The counts of a run (nothing written).
-GlobalCounts global_counts(const RunState& rs);
-
-// The counts, with the block "GLOBALE PARAMETER DER ERFOLGTEN AUSGLEICHUNG"
-// on a new report page and "/BEOBACHTUNGEN UND UNBEKANNTE" (IHTB = 1).
-GlobalCounts GLOPAR(Report& rep, Results& res, const RunState& rs);
+// Writes the counts c of the run rs: the block "GLOBALE PARAMETER DER
+// ERFOLGTEN AUSGLEICHUNG" on a new report page and "/BEOBACHTUNGEN UND
+// UNBEKANNTE" (IHTB = 1).
+void GLOPAR(Report& rep, Results& res, const RunState& rs, const GlobalCounts& c);
 
 }  // namespace kamir

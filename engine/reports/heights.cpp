@@ -1,6 +1,5 @@
 #include "reports/heights.h"
 
-#include <cmath>
 #include <string>
 
 #include "adjust/observationtests.h"
@@ -81,64 +80,42 @@ void heading(Channels& ch, bool results_on, const Section& s) { heading(ch, resu
 // C hierarchical points (fixed, so their accuracy and correction are 0).
 enum class Layout { A, B, C };
 
-struct HeightLister {
-    Channels& ch;
-    bool results_on;
-    const PointTable& pts;
-    const Solution& sol;
-    double s0post;
-
-    void list(Layout layout, int first, int last) const
-    {
-        for (int i = first; i <= last; ++i) {
-            const auto q = static_cast<std::size_t>(i);
-            const std::string name = fit(pts.NAMEH[q], 11);
-            const double h = pts.HAUSG[q];
-            if (layout == Layout::C) {
-                ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, h) << "   0.00000    0.00000");
-                if (results_on) ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, h) << "   0.00000  0.00000");
-            } else {
-                write(layout, name, h, standard_deviation(i), sol.x(i));
-            }
-            ZEILEN(ch.report, 1);
-        }
-    }
-
-    // s0post sqrt(Qii); a diagonal that rounding left just below zero is 0.
-    double standard_deviation(int i) const
-    {
-        const double qii = sol.Q(i, i);
-        return s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0);
-    }
-
-    void write(Layout layout, const std::string& name, double h, double genau, double dx) const
-    {
-        ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, h) << F(9, 4, genau) << X(1) << F(9, 4, dx));
-        if (!results_on) return;
-        if (layout == Layout::A)
-            ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, h) << X(1) << F(9, 5, genau) << X(1)
-                                 << F(9, 5, dx));
-        else
-            ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, h) << F(9, 5, genau) << X(1) << F(12, 5, dx));
-    }
-};
-
-void list_free(Channels& ch, bool results_on, int IHOEH, int NDAT, const HeightLister& lister)
+void list(Channels& ch, bool results_on, Layout layout, const std::vector<AdjustedHeight>& rows)
 {
-    const int nondatum = NDAT < IHOEH ? IHOEH - NDAT : 0;
-    if (nondatum > 0) {
+    for (const AdjustedHeight& r : rows) {
+        const std::string name = fit(r.name, 11);
+        if (layout == Layout::C) {
+            ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, r.h) << F(10, 5, r.s) << F(11, 5, r.dx));
+            if (results_on)
+                ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, r.h) << F(10, 5, r.s) << F(9, 5, r.dx));
+        } else {
+            ch.report.put(Rec(" ") << A(11, name) << X(2) << F(9, 4, r.h) << F(9, 4, r.s) << X(1) << F(9, 4, r.dx));
+            if (results_on && layout == Layout::A)
+                ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, r.h) << X(1) << F(9, 5, r.s) << X(1)
+                                     << F(9, 5, r.dx));
+            else if (results_on)
+                ch.results.put(Rec() << A(11, name) << X(1) << F(12, 5, r.h) << F(9, 5, r.s) << X(1)
+                                     << F(12, 5, r.dx));
+        }
+        ZEILEN(ch.report, 1);
+    }
+}
+
+void list_free(Channels& ch, bool results_on, const HeightResults& hr)
+{
+    if (!hr.nondatum.empty()) {
         heading(ch, results_on, kNonDatum);
         count_lines(ch.report, 3);
-        lister.list(Layout::A, 1, nondatum);
+        list(ch, results_on, Layout::A, hr.nondatum);
     }
     heading(ch, results_on, kDatum);
     count_lines(ch.report, 3);
-    lister.list(Layout::A, nondatum + 1, IHOEH);
+    list(ch, results_on, Layout::A, hr.datum);
 }
 
 // Returns the sums of the stochastic connection points.
 GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, const RunState& rs,
-                          const PointTable& pts, const HeightLister& lister)
+                          const PointTable& pts, const Solution& sol, const HeightResults& hr)
 {
     const PointClasses& cls = rs.net.cls;
     GroupShare connection_points;
@@ -147,34 +124,34 @@ GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, c
         const Section stochastic{"  BEWEGLICHE ANSCHLUSSPUNKTE", "  ==========================", "/FPS-POST", "",
                                  true};
         heading(ch, results_on, stochastic, connection_point_columns(g.planning));
-        list_connection_points(ch, results_on, g, pts, lister.sol, cls.NBEW, connection_points);
+        list_connection_points(ch, results_on, g, pts, sol, cls.NBEW, connection_points);
     }
     if (cls.NNEU > 0) {
         heading(ch, results_on, kNew);
-        lister.list(Layout::B, cls.NBEW + 1, cls.NBEW + cls.NNEU);
+        list(ch, results_on, Layout::B, hr.new_points);
     }
     if (cls.NHIER > 0) {
         ZEILEN(ch.report, 3);
         heading(ch, results_on, kHierarchical);
-        lister.list(Layout::C, cls.NBEW + cls.NNEU + 1, rs.net.card.IHOEH);
+        list(ch, results_on, Layout::C, hr.hierarchical);
     }
     return connection_points;
 }
 
 }  // namespace
 
-GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
+GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol,
+                  const HeightResults& hr)
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
-    const HeightLister lister{ch, results_on, pts, sol, g.s0post};
 
     KOPFZ(ch.report);
     write_title(ch.report);
     write_network_block(ch.report, rs.net.card.IHOEH, rs.net.cls);
     write_table_head(ch.report, g.planning);
-    if (rs.net.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, lister);
-    list_free(ch, results_on, rs.net.card.IHOEH, rs.net.cls.NDAT, lister);
+    if (rs.net.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, sol, hr);
+    list_free(ch, results_on, hr);
     return GroupShare{};
 }
 

@@ -4,6 +4,7 @@
 // "/FPA-POST" in the results file.
 #pragma once
 
+#include "adjust/heightresults.h"
 #include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -12,8 +13,10 @@
 namespace kamir {
 
 // Runs once after the levelling results, with the statistics of the
-// global test in rs.st. Returns the stochastic connection points' share
-// for the network characteristics (nothing in a free network).
-[[nodiscard]] GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
+// global test in rs.st: writes the heights hr and the stochastic
+// connection points with their tests. Returns the connection points'
+// share for the network characteristics (nothing in a free network).
+[[nodiscard]] GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol,
+                                const HeightResults& hr);
 
 }  // namespace kamir

@@ -6,7 +6,6 @@
 #include <ostream>
 #include <streambuf>
 
-#include "adjust/globaltest.h"
 #include "io/escape.h"
 #include "io/records.h"
 #include "kamir/kamir.h"
@@ -91,7 +90,7 @@ public:
         check_later_outputs(ch_.con, rs_);
         const std::unique_ptr<Solution> solved = solve_network(ch_, rs_, w_, limit());
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
-        form_statistics(ch_, rs_, w_, *solved);
+        global_ = form_statistics(ch_, rs_, w_, *solved);
         write_reports(ch_, rs_, w_, *solved);
     }
 
@@ -138,7 +137,8 @@ public:
 
     std::string summary(const RunOutcome& out) const
     {
-        if (out.status == KAMIR_FINISHED) return finished_summary(rs_, ch_.written, ch_.notes);
+        if (out.status == KAMIR_FINISHED)
+            return finished_summary(global_, rejected_observations(rs_.st), ch_.written, ch_.notes);
         return stopped_summary(out.message, ch_.written);
     }
 
@@ -152,6 +152,7 @@ private:
     RunOptions opt_;
     RunState rs_;
     WorkArrays w_;
+    GlobalTest global_;  // what the global test came to, for the summary
 };
 
 }  // namespace

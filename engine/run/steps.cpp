@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjustedheights.h"
 #include "adjust/determination.h"
-#include "adjust/globaltest.h"
+#include "adjust/paramtests.h"
+#include "adjust/residualsum.h"
 #include "adjust/relative.h"
 #include "adjust/solution.h"
 #include "gps/sessionresults.h"
@@ -16,6 +18,8 @@
 #include "io/fields.h"
 #include "kamir/kamir.h"
 #include "reports/export.h"
+#include "reports/globaltestreport.h"
+#include "reports/paramtestsreport.h"
 #include "reports/heights.h"
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
@@ -98,6 +102,17 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
     return solved;
 }
 
+GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
+{
+    const GlobalTest g = global_test(rs, w.ne, sol, weighted_residual_sum(rs, w.pts, w.niv, w.gps, sol));
+    GLOTST(ch, rs, g);
+    keep_global_test(rs.st, g);
+    PARTST(ch, rs.IHTB, parameter_tests(rs, rs.st, sol));
+    form_adjusted_heights(w.pts, sol, rs.net.unk.heights);
+    HGENAU(rs, sol);
+    return g;
+}
+
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)
 {
     const ParameterCard& card = rs.net.card;
@@ -110,9 +125,9 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
         rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, w.ses, w.ne, sol);
     }
     ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol);
+    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol, height_results(rs, w.pts, sol));
     ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
-    NETZCH(ch, rs);
+    NETZCH(ch, rs, network_statistics(rs));
     if (card.IRELGEN > 0) RELGEN(ch, rs, w.pts, sol);
 
     ch.progress("------------------------------------------");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "adjust/globaltest.h"
 #include "adjust/solutioninterface.h"
 #include "run/channels.h"
 #include "run/runstate.h"
@@ -24,6 +25,11 @@ void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memor
 // `memory_limit`), else the dense inversion. Stops the run when a height
 // is not determined, the redundancy is negative or a result is not finite.
 std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit);
+
+// The statistics after the solution: the global test (kept in rs.st and
+// returned), the tests of the integration parameters, the adjusted heights
+// and their accuracy figures (HGENAU).
+GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol);
 
 // The reports after the statistics: levelling observations, GPS sessions,
 // heights, network characteristics, relative accuracy, export and picture.

@@ -31,19 +31,17 @@ int rejected_observations(const Statistics& st)
     return n;
 }
 
-std::string finished_summary(const RunState& rs, const std::vector<std::string>& written,
+std::string finished_summary(const GlobalTest& g, int rejected, const std::vector<std::string>& written,
                              const std::vector<std::string>& notes)
 {
-    const Statistics& st = rs.st;
     std::string text;
-    if (rs.net.card.IFALL == 2) {
+    if (!g.planning) {
         text += "Ausgleichung abgeschlossen\n";
-        text += "Sigma a posteriori: " + fixed(5, st.SIGPOST) + " m (a priori " + fixed(5, Statistics::SIGMA0) +
-                " m)\n";
-        text += std::string("Globaltest: ") + (st.TG_ACCEPTED ? "angenommen" : "verworfen") + " (Testgröße " +
-                fixed(2, st.TG) + ", kritischer Wert " + fixed(2, st.FKRITG) + ", Irrtumswahrscheinlichkeit " +
-                fixed(3, st.ALFATG) + ")\n";
-        text += "Verworfene Beobachtungen: " + std::to_string(rejected_observations(st)) + "\n";
+        text += "Sigma a posteriori: " + fixed(5, g.s0) + " m (a priori " + fixed(5, Statistics::SIGMA0) + " m)\n";
+        text += std::string("Globaltest: ") + (g.accepted ? "angenommen" : "verworfen") + " (Testgröße " +
+                fixed(2, g.TG) + ", kritischer Wert " + fixed(2, g.tests.FKRITG) + ", Irrtumswahrscheinlichkeit " +
+                fixed(3, g.tests.ALFATG) + ")\n";
+        text += "Verworfene Beobachtungen: " + std::to_string(rejected) + "\n";
     } else {
         text += "Netzplanung abgeschlossen\n";
         text += "Sigma a priori: " + fixed(5, Statistics::SIGMA0) + " m (Netzplanung: kein Globaltest)\n";

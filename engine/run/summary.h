@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "adjust/globaltest.h"
 #include "run/runstate.h"
 
 namespace kamir {
 
-// After a finished run.
-// After a finished run; `notes` are the run's warnings, one line each.
-std::string finished_summary(const RunState& rs, const std::vector<std::string>& written,
+// After a finished run with the global test g and `rejected` observations;
+// `notes` are the run's warnings, one line each.
+std::string finished_summary(const GlobalTest& g, int rejected, const std::vector<std::string>& written,
                              const std::vector<std::string>& notes);
 
 // After a stop: its reason (UTF-8 already) and what was written up to then.

@@ -37,7 +37,7 @@ struct PointTable {
     IVec IPTYP;
     RVec H0, SIGMA, RE, HO;  // H0: given heights
     IVec IKOO;
-    RVec HAUSG;  // adjusted heights, from the global test
+    RVec HAUSG;  // adjusted heights, formed after the global test
     NameIndex index;  // positions by name, built by EINPAR once the order is final
 };
 
