@@ -20,6 +20,7 @@
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
 #include "reports/network.h"
+#include "reports/relativeaccuracy.h"
 #include "run/argtext.h"
 #include "run/dimscan.h"
 #include "run/files.h"
@@ -113,7 +114,10 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol);
     ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
     NETZCH(ch, rs);
-    if (card.IRELGEN > 0) RELGEN(ch, rs, w.pts, sol);
+    if (card.IRELGEN > 0) {
+        ch.progress("... RELATIVE GENAUIGKEIT, KONFIDENZ-/SENSITIVTITAETSBEREICHE");
+        RELGEN(ch, rs, relative_accuracy(rs, w.pts, sol, read_point_pairs(ch.control, card.IRELGEN)));
+    }
 
     ch.progress("------------------------------------------");
     ch.progress("      E N D E   DER   BERECHNUNGEN        ");
