@@ -146,6 +146,15 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
     stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
 }
 
+// Appends a number in free format (see free_number).
+void append_number(std::string& text, double v)
+{
+    char buf[32];
+    buf[0] = ' ';
+    const auto r = std::to_chars(buf + 1, buf + sizeof buf, v);
+    text.append(buf, r.ptr);
+}
+
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
@@ -154,25 +163,31 @@ constexpr int kExportBlock = 64;
 // symmetric cofactors, so column i is row i. A negative diagonal is a
 // rounding residue (larger ones stopped the run as undetermined) and is
 // written as 0, as the printed standard deviation shows it.
-std::string cofactor_row(const double* q, int row, int nhunb, int ihoeh)
+// The row goes into `text`, whose storage serves every row.
+void cofactor_row(std::string& text, const double* q, int row, int nhunb, int ihoeh)
 {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(ihoeh) * 24);
+    text.clear();
     for (int j = 1; j <= ihoeh; ++j) {
         const double v = j <= nhunb ? q[j - 1] : 0.0;
-        text += free_number(j == row && v < 0.0 ? 0.0 : v);
+        append_number(text, j == row && v < 0.0 ? 0.0 : v);
     }
-    return text;
 }
 
 // The .KOV rows, written as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::max(ihoeh, 0)) * 25);
     sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
-        for (int c = 0; c < count; ++c)
-            kov.put(cofactor_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb, ihoeh));
+        for (int c = 0; c < count; ++c) {
+            cofactor_row(text, values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb, ihoeh);
+            kov.put(text);
+        }
     });
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) kov.put(cofactor_row(nullptr, i, 0, ihoeh));
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) {
+        cofactor_row(text, nullptr, i, 0, ihoeh);
+        kov.put(text);
+    }
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
@@ -224,9 +239,9 @@ std::optional<ExportNames> export_names(const std::string& report_field)
 
 std::string free_number(double v)
 {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return " " + std::string(buf, r.ptr);
+    std::string text;
+    append_number(text, v);
+    return text;
 }
 
 void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
