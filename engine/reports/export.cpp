@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "adjust/solution.h"
 #include "input/stopmessage.h"
@@ -146,13 +147,15 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
     stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
 }
 
-// Appends a number in free format (see free_number).
-void append_number(std::string& text, double v)
+// Characters of a number in free format at most: the blank and the
+// shortest form of a double ("-2.2250738585072014e-308").
+constexpr std::size_t kNumberChars = 25;
+
+// Writes a number in free format at p; returns the end.
+char* put_number(char* p, double v)
 {
-    char buf[32];
-    buf[0] = ' ';
-    const auto r = std::to_chars(buf + 1, buf + sizeof buf, v);
-    text.append(buf, r.ptr);
+    *p = ' ';
+    return std::to_chars(p + 1, p + kNumberChars, v).ptr;
 }
 
 // Columns of heights cofactors formed at a time for the .KOV file.
@@ -163,31 +166,28 @@ constexpr int kExportBlock = 64;
 // symmetric cofactors, so column i is row i. A negative diagonal is a
 // rounding residue (larger ones stopped the run as undetermined) and is
 // written as 0, as the printed standard deviation shows it.
-// The row goes into `text`, whose storage serves every row.
-void cofactor_row(std::string& text, const double* q, int row, int nhunb, int ihoeh)
+// The row is formed in `text` (kNumberChars a number); returns its length.
+std::size_t cofactor_row(std::vector<char>& text, const double* q, int row, int nhunb, int ihoeh)
 {
-    text.clear();
+    char* p = text.data();
     for (int j = 1; j <= ihoeh; ++j) {
         const double v = j <= nhunb ? q[j - 1] : 0.0;
-        append_number(text, j == row && v < 0.0 ? 0.0 : v);
+        p = put_number(p, j == row && v < 0.0 ? 0.0 : v);
     }
+    return static_cast<std::size_t>(p - text.data());
 }
 
 // The .KOV rows, written as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(std::max(ihoeh, 0)) * 25);
+    std::vector<char> text(static_cast<std::size_t>(std::max(ihoeh, 0)) * kNumberChars);
+    const auto put_row = [&](const double* q, int row, int n) {
+        kov.put(std::string_view(text.data(), cofactor_row(text, q, row, n, ihoeh)));
+    };
     sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
-        for (int c = 0; c < count; ++c) {
-            cofactor_row(text, values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb, ihoeh);
-            kov.put(text);
-        }
+        for (int c = 0; c < count; ++c) put_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
     });
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) {
-        cofactor_row(text, nullptr, i, 0, ihoeh);
-        kov.put(text);
-    }
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(nullptr, i, 0);
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
@@ -239,9 +239,8 @@ std::optional<ExportNames> export_names(const std::string& report_field)
 
 std::string free_number(double v)
 {
-    std::string text;
-    append_number(text, v);
-    return text;
+    char buf[kNumberChars];
+    return std::string(buf, put_number(buf, v));
 }
 
 void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
