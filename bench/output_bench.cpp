@@ -11,6 +11,7 @@
 //
 // CONTROL comes from make_large_network.py; REPORT names the outputs.
 // The network is read, solved and tested as a run does it, untimed.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ namespace {
 using namespace kamir;
 
 constexpr std::uint64_t kMemory = 8ULL << 30;
+constexpr int kPairedRuns = 3;
 
 double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -144,18 +146,29 @@ int export_files(const std::string& control, const std::string& report)
 {
     SolvedNetwork net(control, report);
     if (net.rs.net.cls.NDAT <= 0) throw std::runtime_error("not a free network: no export");
-    double start = cpu_seconds();
-    DEFEXP(net.ch, net.rs, net.w.pts, *net.sol);
-    const double took = cpu_seconds() - start;
     const std::string kov = report + ".KOV";
-    const std::vector<std::vector<double>> rows = read_rows(kov);
-    start = cpu_seconds();
-    write_floor(kov + ".floor", rows);
-    const double floor = cpu_seconds() - start;
-    const bool same = same_file(kov, kov + ".floor");
-    std::remove((kov + ".floor").c_str());
-    std::printf("export: %d points, %zu rows, %.3f s CPU, floor %.3f s, ratio %.2f%s\n", net.rs.net.card.IHOEH,
-                rows.size(), took, floor, took / floor, same ? "" : " (the floor's file differs!)");
+    // Paired runs (export, then floor); the median ratio counts.
+    std::vector<double> ratios;
+    bool same = true;
+    std::size_t rows = 0;
+    for (int run = 0; run < kPairedRuns; ++run) {
+        double start = cpu_seconds();
+        DEFEXP(net.ch, net.rs, net.w.pts, *net.sol);
+        const double took = cpu_seconds() - start;
+        const std::vector<std::vector<double>> numbers = read_rows(kov);
+        rows = numbers.size();
+        start = cpu_seconds();
+        write_floor(kov + ".floor", numbers);
+        const double floor = cpu_seconds() - start;
+        same = same && same_file(kov, kov + ".floor");
+        std::remove((kov + ".floor").c_str());
+        std::printf("export: %d points, %zu rows, %.3f s CPU, floor %.3f s, ratio %.2f\n", net.rs.net.card.IHOEH,
+                    rows, took, floor, took / floor);
+        ratios.push_back(took / floor);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("export: median ratio to the floor %.2f%s\n", ratios[ratios.size() / 2],
+                same ? "" : " (the floor's file differs!)");
     return same ? 0 : 1;
 }
 
