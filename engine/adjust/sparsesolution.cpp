@@ -348,18 +348,23 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     // matrix is exactly symmetric: above[j] gathers Q(i, j), i < j, from
     // the columns i as they pass and is freed once column j is out (at
     // most a quarter of the matrix is held at a time).
+    const Factor& f = *f_;
     std::vector<std::vector<double>> above(at(heights));
     std::vector<double> values;
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
-        Eigen::MatrixXd e = Eigen::MatrixXd::Zero(n_, count);
-        for (int c = 0; c < count; ++c) e(first + c, c) = 1.0;
-        const Eigen::MatrixXd cols = f_->ldlt.solve(e);
+        // The steps of the factor's solve, its two permutations done by
+        // placing the unit vectors and reading the columns in factor order.
+        Eigen::MatrixXd cols = Eigen::MatrixXd::Zero(n_, count);
+        for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
+        f.ldlt.matrixL().solveInPlace(cols);
+        cols = f.d.asDiagonal().inverse() * cols;
+        f.ldlt.matrixU().solveInPlace(cols);
         values.resize(at(heights) * at(count));
         std::vector<double> col(at(n_));
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
-            for (int i = 0; i < n_; ++i) col[at(i)] = cols(i, c);
+            for (int i = 0; i < n_; ++i) col[at(i)] = cols(f.perm[at(i)], c);
             correct_column(j, col);
             std::copy(above[at(j)].begin(), above[at(j)].end(), col.begin());
             std::vector<double>().swap(above[at(j)]);
