@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <sstream>
@@ -90,6 +91,29 @@ struct ExportRun {
     test::InputRun run;
     Matrix Q{3, 3};
 };
+
+// A blank, then the shortest text that reads back to the same double;
+// the longest doubles (sign, 17 digits, exponent of three digits) fit
+// the room the .KOV rows give each number.
+TEST(FreeNumber, ShortestRoundTripText)
+{
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{0.0, " 0"},
+                 {1.5, " 1.5"},
+                 {0.1, " 0.1"},
+                 {-0.000123, " -0.000123"},
+                 {1e22, " 1e+22"},
+                 {-2.2250738585072014e-308, " -2.2250738585072014e-308"},
+                 {-1.7976931348623157e308, " -1.7976931348623157e+308"},
+                 {-4.9406564584124654e-324, " -5e-324"}};
+    for (const auto& c : cases) {
+        const std::string text = free_number(c.v);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), c.v) << c.text;
+    }
+}
 
 TEST(Defexp, FilesBesideTheReport)
 {

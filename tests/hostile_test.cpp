@@ -32,6 +32,7 @@
 #include "run/stop.h"
 #include "run/workarrays.h"
 #include "adjust/relative.h"
+#include "reports/relativeaccuracy.h"
 #include "reports/svgwriter.h"
 #include "input_fixture.h"
 #include "lsq_reference.h"
@@ -819,7 +820,8 @@ TEST(HostileRoundTwo, PointPairsAreFoundByTheNameIndex)
     pts.index = kamir::NameIndex(pts.NAMEH, kPoints);
 
     const auto start = std::chrono::steady_clock::now();
-    kamir::RELGEN(ch, rs, pts, UnitCofactors());
+    kamir::RELGEN(ch, rs,
+                  kamir::relative_accuracy(rs, pts, UnitCofactors(), kamir::read_point_pairs(ch.control, kPairs)));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 5.0);
     ch.results.close();

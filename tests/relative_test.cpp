@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adjust/relative.h"
+#include "reports/relativeaccuracy.h"
 #include "fdist_reference.h"
 #include "input_fixture.h"
 #include "reports_fixture.h"
@@ -91,7 +92,12 @@ struct PairRun {
         for (int i = 1; i <= 4; ++i)
             for (int j = 1; j <= 4; ++j) Q(i, j) = q[i - 1][j - 1];
     }
-    void relgen() { RELGEN(run.ch, run.rs, run.w.pts, DenseSolution(Q, RVec(5, 0.0), Matrix())); }
+    RelativeAccuracy compute()
+    {
+        return relative_accuracy(run.rs, run.w.pts, DenseSolution(Q, RVec(5, 0.0), Matrix()),
+                                 read_point_pairs(run.ch.control, run.rs.net.card.IRELGEN));
+    }
+    void relgen() { RELGEN(run.ch, run.rs, compute()); }
     test::InputRun run;
     Matrix Q{4, 4};
 };
@@ -103,7 +109,45 @@ const char* const kPairs =
     "B           X\n"   // X is no point
     "H           A\n";  // q = Q(3,3) = 1.5
 
-TEST(Relgen, PairFiguresFromTheCofactorsOfTheHeightDifference)
+// The record: q from the heights' cofactors (hand sums in kPairs), the
+// figures from q and the parameters, nothing for a pair with an unknown name.
+TEST(RelativeAccuracy, PairFiguresFromTheCofactorsOfTheHeightDifference)
+{
+    PairRun r(kPairs);
+    r.run.rs.net.card.IRELGEN = 5;
+    const RelativeAccuracy acc = r.compute();
+    ASSERT_EQ(acc.pairs.size(), 5u);
+    const struct {
+        const char *from, *to;
+        bool from_known, to_known;
+        double q;
+    } want[] = {{"A", "B", true, true, 5.5},
+                {"B", "H", true, true, 3.0},
+                {"B", "B", true, true, 0.0},
+                {"B", "X", true, false, 0.0},
+                {"H", "A", true, true, 1.5}};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const PairAccuracy& p = acc.pairs[k];
+        const auto& w = want[k];
+        EXPECT_EQ(p.pair.from, io::fit(w.from, 11)) << k;
+        EXPECT_EQ(p.pair.to, io::fit(w.to, 11)) << k;
+        EXPECT_EQ(p.pair.line, static_cast<long>(k) + 1) << k;
+        EXPECT_EQ(p.from_known, w.from_known) << k;
+        EXPECT_EQ(p.to_known, w.to_known) << k;
+        EXPECT_DOUBLE_EQ(p.q, w.q) << k;
+        // a priori s0 = 0.005 with 1.9634 and 3.2460; a posteriori 0.008
+        // with f = 10: 2.2281 and 3.6037
+        const double root = std::sqrt(w.q);
+        EXPECT_NEAR(p.figures.sig_prio, 0.005 * root, 1e-15) << k;
+        EXPECT_NEAR(p.figures.konf_prio, 0.005 * root * 1.9634, 2e-6) << k;
+        EXPECT_NEAR(p.figures.sens_prio, 0.005 * root * 3.2460, 2e-6) << k;
+        EXPECT_NEAR(p.figures.sig_post, 0.008 * root, 1e-15) << k;
+        EXPECT_NEAR(p.figures.konf_post, 0.008 * root * 2.2281, 2e-6) << k;
+        EXPECT_NEAR(p.figures.sens_post, 0.008 * root * 3.6037, 2e-6) << k;
+    }
+}
+
+TEST(Relgen, PairLinesInReportAndResults)
 {
     PairRun r(kPairs);
     r.run.rs.net.card.IRELGEN = 5;
@@ -198,17 +242,15 @@ TEST(Relgen, APosterioriS0OnlyResetInPlanning)
     for (const int ifall : {1, 2}) {
         const test::Net net = test::free_net(ifall);
         test::SolvedRun run(net, "P1          P4\n");
-        run.rs.net.card.IRELGEN = 1;
-        RELGEN(run.ch, run.rs, run.w.pts, *run.sol);
+        const RelativeAccuracy acc =
+            relative_accuracy(run.rs, run.w.pts, *run.sol, read_point_pairs(run.ch.control, 1));
         const double s0_adjusted = test::adjust_net(net).lsq.s0post();
         ASSERT_GT(std::fabs(s0_adjusted - 0.005), 1e-4);  // distinguishable from SIGMA0
         const double s0 = ifall == 1 ? 0.005 : s0_adjusted;
-        const auto res = run.results();
-        const long at = find_line(res, "ANZAHL                                       =     1");
-        ASSERT_GE(at, 0);
-        const double prio = figures(res[static_cast<std::size_t>(at) + 3])[0];
-        const double post = figures(res[static_cast<std::size_t>(at) + 4])[0];
-        EXPECT_NEAR(post, prio / 0.005 * s0, 2e-6) << ifall;
+        ASSERT_EQ(acc.pairs.size(), 1u);
+        const PairFigures& f = acc.pairs[0].figures;
+        EXPECT_GT(f.sig_prio, 0.0);
+        EXPECT_NEAR(f.sig_post, f.sig_prio / 0.005 * s0, 1e-12) << ifall;
     }
 }
 

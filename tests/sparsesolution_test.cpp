@@ -220,6 +220,35 @@ TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
     EXPECT_GT(solved, 100);
 }
 
+// An element off the factor's pattern comes from the solve of its column
+// run along two paths of the elimination tree only; it must keep every
+// bit of the whole solve that row() makes (the point pairs' figures are
+// printed from it and must not move).
+TEST(SparseSolution, ElementsOffThePatternHaveTheBitsOfTheWholeSolve)
+{
+    const Case cases[] = {
+        {"connected chain with extra lines", make_network(60, true, 0, 0, 11)},
+        {"connected with a GPS block and 2 parameters", make_network(50, true, 2, 9, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SparseSolution sol(sparse_system(c.net), c.net.datum, nullptr);
+        ASSERT_TRUE(sol.positive_definite());
+        const int u = sol.order();
+        int off = 0;
+        std::vector<double> column;
+        for (int j = 1; j <= u; ++j) {
+            sol.row(j, u, column);  // Q is symmetric: row j by the whole solve of column j
+            for (int i = 1; i <= u; ++i) {
+                if (sol.selected(i, j)) continue;
+                ++off;
+                EXPECT_EQ(sol.Q(i, j), column[static_cast<std::size_t>(i)]) << i << "," << j;
+            }
+        }
+        EXPECT_GT(off, u * u / 4);
+    }
+}
+
 TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
 {
     const Network net = make_network(23, false, 2, 5, 7);

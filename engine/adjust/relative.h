@@ -10,8 +10,10 @@
 // (for infinity); a posteriori s0 = SIGPOST and f = min(NRED, 500).
 #pragma once
 
-#include "adjust/solution.h"
-#include "run/channels.h"
+#include <vector>
+
+#include "adjust/pointpairs.h"
+#include "adjust/solutioninterface.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
@@ -37,10 +39,27 @@ struct PairFigures {
 };
 PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST);
 
-// Reads IRELGEN point pairs from the control file's current position and
-// writes the report section and "/RELATIVE FEHLER-, KONFIDENZ- UND
-// SENSITIVITAETSANGABEN". The a-posteriori figures use SIGPOST as the
-// global test settled it (SIGMA0 in planning).
-void RELGEN(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol);
+// One point pair as read, with its figures; a pair with a name that is
+// not in the point table has none.
+struct PairAccuracy {
+    PointPair pair;
+    bool from_known = false, to_known = false;  // names found in the point table
+    double q = 0.0;                             // cofactor of the height difference
+    PairFigures figures;                        // metres; 0 unless both names are known
+    bool known() const { return from_known && to_known; }
+};
+
+// The relative-accuracy section: its parameters and the pairs in the
+// order of the control file (numbered from 1).
+struct RelativeAccuracy {
+    RelativeParameters params;
+    std::vector<PairAccuracy> pairs;
+};
+
+// The figures of the pairs. The a-posteriori figures use SIGPOST as the
+// global test settled it (SIGMA0 in planning). When a name occurs more
+// than once in the point table, the last point of that name counts.
+RelativeAccuracy relative_accuracy(const RunState& rs, const PointTable& pts, const Solution& sol,
+                                   std::vector<PointPair> pairs);
 
 }  // namespace kamir

@@ -13,8 +13,7 @@
 namespace kamir {
 
 namespace {
-// Columns of R kept for elements off the pattern of L (point pairs ask for
-// a few columns again and again).
+// Columns of R kept for rows of Q.
 constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -34,7 +33,11 @@ struct SparseSolution::Factor {
     Eigen::VectorXd u, y;
     double a = 1.0, yb = 0.0, beta = 0.0;
     std::vector<double> x;      // unknowns, multiplier last
+    std::vector<int> parent;    // elimination tree of L, factor order (-1: a root)
     mutable std::deque<std::pair<int, std::vector<double>>> cache;
+    // Work space of path_element: zero outside a call.
+    mutable std::vector<double> rhs, back;
+    mutable std::vector<int> path_b, path_a;
 
     // Position of row r in column c of L (r > c), or -1.
     std::ptrdiff_t find(int r, int c) const
@@ -87,6 +90,51 @@ struct SparseSolution::Factor {
         }
     }
 
+    // The parent of column j of L is its first row: every row of the
+    // column is an ancestor of j.
+    void tree(int n)
+    {
+        parent.assign(at(n), -1);
+        for (int j = 0; j < n; ++j)
+            if (lp[j] < lp[j + 1]) parent[at(j)] = li[lp[j]];
+        rhs.assign(at(n), 0.0);
+        back.assign(at(n), 0.0);
+    }
+
+    // k and its ancestors, ascending.
+    void path(int k, std::vector<int>& out) const
+    {
+        out.clear();
+        for (; k >= 0; k = parent[at(k)]) out.push_back(k);
+    }
+
+    // Element pa of the solve (P M P')^-1 e_pb, factor order. The forward
+    // substitution from e_pb touches only the ancestors of pb, and element
+    // pa of the back substitution reads only the ancestors of pa; both run
+    // the full solve's operations in its order (a zero skipped as it skips
+    // it), so the element has the bits of the full solve at a fraction of
+    // its cost.
+    double path_element(int pa, int pb) const
+    {
+        path(pb, path_b);
+        rhs[at(pb)] = 1.0;
+        for (const int k : path_b) {
+            const double t = rhs[at(k)];
+            if (t == 0.0) continue;
+            for (int q = lp[k]; q < lp[k + 1]; ++q) rhs[at(li[q])] -= t * lx[q];
+        }
+        for (const int k : path_b) rhs[at(k)] = (1.0 / d(k)) * rhs[at(k)];
+        path(pa, path_a);
+        for (auto it = path_a.rbegin(); it != path_a.rend(); ++it) {
+            const int k = *it;
+            double t = rhs[at(k)];
+            for (int q = lp[k]; q < lp[k + 1]; ++q) t -= lx[q] * back[at(li[q])];
+            back[at(k)] = t;
+        }
+        for (const int k : path_b) rhs[at(k)] = 0.0;
+        return back[at(pa)];
+    }
+
     // y' D^-1 y with y = L^-1 P v: v' M^-1 v by one triangular solve.
     double form(const Eigen::VectorXd& v) const
     {
@@ -135,6 +183,7 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
     f.lp = l.outerIndexPtr();
     f.li = l.innerIndexPtr();
     f.lx = l.valuePtr();
+    f.tree(n_);
     f.select(n_);
 
     Eigen::VectorXd b(n_);
@@ -190,7 +239,7 @@ double SparseSolution::r_element(int i, int j) const
 {
     const int pi = f_->perm[at(i)], pj = f_->perm[at(j)];
     if (pi == pj || f_->find(std::max(pi, pj), std::min(pi, pj)) >= 0) return f_->z(pi, pj);
-    return column_of_r(j)[at(i)];
+    return f_->path_element(pi, pj);
 }
 
 bool SparseSolution::selected(int i, int j) const
@@ -299,18 +348,23 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     // matrix is exactly symmetric: above[j] gathers Q(i, j), i < j, from
     // the columns i as they pass and is freed once column j is out (at
     // most a quarter of the matrix is held at a time).
+    const Factor& f = *f_;
     std::vector<std::vector<double>> above(at(heights));
     std::vector<double> values;
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
-        Eigen::MatrixXd e = Eigen::MatrixXd::Zero(n_, count);
-        for (int c = 0; c < count; ++c) e(first + c, c) = 1.0;
-        const Eigen::MatrixXd cols = f_->ldlt.solve(e);
+        // The steps of the factor's solve, its two permutations done by
+        // placing the unit vectors and reading the columns in factor order.
+        Eigen::MatrixXd cols = Eigen::MatrixXd::Zero(n_, count);
+        for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
+        f.ldlt.matrixL().solveInPlace(cols);
+        cols = f.d.asDiagonal().inverse() * cols;
+        f.ldlt.matrixU().solveInPlace(cols);
         values.resize(at(heights) * at(count));
         std::vector<double> col(at(n_));
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
-            for (int i = 0; i < n_; ++i) col[at(i)] = cols(i, c);
+            for (int i = 0; i < n_; ++i) col[at(i)] = cols(f.perm[at(i)], c);
             correct_column(j, col);
             std::copy(above[at(j)].begin(), above[at(j)].end(), col.begin());
             std::vector<double>().swap(above[at(j)]);

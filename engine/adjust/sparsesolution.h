@@ -5,9 +5,10 @@
 // come from Takahashi's recurrences
 //     Z = D^-1 L^-1 + (I - L') Z,   Z = (P M P')^-1,
 // run from the last column to the first; every element they need lies on
-// the pattern of L. Any other element is taken from a solve for its
-// column (a few columns are kept), and quadratic forms from one
-// triangular solve.
+// the pattern of L. Any other element is taken from the solve for its
+// column, run only along the elimination-tree paths of its two unknowns;
+// rows from whole solves (a few columns are kept), and quadratic forms
+// from one triangular solve.
 //
 // Free network. The specified system is the bordered one
 //     B = [ N  d ]     d: 1 at the datum points, 0 elsewhere,

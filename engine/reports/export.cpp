@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "adjust/solution.h"
 #include "input/stopmessage.h"
@@ -146,6 +147,17 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
     stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
 }
 
+// Characters of a number in free format at most: the blank and the
+// shortest form of a double ("-2.2250738585072014e-308").
+constexpr std::size_t kNumberChars = 25;
+
+// Writes a number in free format at p; returns the end.
+char* put_number(char* p, double v)
+{
+    *p = ' ';
+    return std::to_chars(p + 1, p + kNumberChars, v).ptr;
+}
+
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
@@ -154,25 +166,28 @@ constexpr int kExportBlock = 64;
 // symmetric cofactors, so column i is row i. A negative diagonal is a
 // rounding residue (larger ones stopped the run as undetermined) and is
 // written as 0, as the printed standard deviation shows it.
-std::string cofactor_row(const double* q, int row, int nhunb, int ihoeh)
+// The row is formed in `text` (kNumberChars a number); returns its length.
+std::size_t cofactor_row(std::vector<char>& text, const double* q, int row, int nhunb, int ihoeh)
 {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(ihoeh) * 24);
+    char* p = text.data();
     for (int j = 1; j <= ihoeh; ++j) {
         const double v = j <= nhunb ? q[j - 1] : 0.0;
-        text += free_number(j == row && v < 0.0 ? 0.0 : v);
+        p = put_number(p, j == row && v < 0.0 ? 0.0 : v);
     }
-    return text;
+    return static_cast<std::size_t>(p - text.data());
 }
 
 // The .KOV rows, written as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
+    std::vector<char> text(static_cast<std::size_t>(std::max(ihoeh, 0)) * kNumberChars);
+    const auto put_row = [&](const double* q, int row, int n) {
+        kov.put(std::string_view(text.data(), cofactor_row(text, q, row, n, ihoeh)));
+    };
     sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
-        for (int c = 0; c < count; ++c)
-            kov.put(cofactor_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb, ihoeh));
+        for (int c = 0; c < count; ++c) put_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
     });
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) kov.put(cofactor_row(nullptr, i, 0, ihoeh));
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(nullptr, i, 0);
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
@@ -224,9 +239,8 @@ std::optional<ExportNames> export_names(const std::string& report_field)
 
 std::string free_number(double v)
 {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return " " + std::string(buf, r.ptr);
+    char buf[kNumberChars];
+    return std::string(buf, put_number(buf, v));
 }
 
 void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)

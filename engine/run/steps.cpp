@@ -24,6 +24,7 @@
 #include "reports/levellingreport.h"
 #include "reports/netpicture.h"
 #include "reports/network.h"
+#include "reports/relativeaccuracy.h"
 #include "run/argtext.h"
 #include "run/dimscan.h"
 #include "run/files.h"
@@ -128,7 +129,10 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol, height_results(rs, w.pts, sol));
     ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
     NETZCH(ch, rs, network_statistics(rs));
-    if (card.IRELGEN > 0) RELGEN(ch, rs, w.pts, sol);
+    if (card.IRELGEN > 0) {
+        ch.progress("... RELATIVE GENAUIGKEIT, KONFIDENZ-/SENSITIVTITAETSBEREICHE");
+        RELGEN(ch, rs, relative_accuracy(rs, w.pts, sol, read_point_pairs(ch.control, card.IRELGEN)));
+    }
 
     ch.progress("------------------------------------------");
     ch.progress("      E N D E   DER   BERECHNUNGEN        ");
