@@ -8,7 +8,7 @@
 #include "adjust/globaltest.h"
 #include "adjust/relative.h"
 #include "adjust/solution.h"
-#include "gps/sessionresults.h"
+#include "gps/sessionreport.h"
 #include "gps/sessions.h"
 #include "input/coordinates.h"
 #include "input/levelling.h"
@@ -107,7 +107,7 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     }
     if (card.ISESS > 0 && card.IGPSTY == 0) {
         ch.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-        rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, w.ses, w.ne, sol);
+        rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, sol);
     }
     ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
     rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol);
