@@ -1,6 +1,7 @@
 // GPS observation equations: design rows, misclosures, session share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -17,8 +18,6 @@ namespace {
 
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-constexpr double kUntouched = 777.0;
 
 // Point 1 at (RE, HO) = (2, 1) km, reference 2 at (1, -1) km, dHgps 0.75.
 // The polynomial differences worked by hand:
@@ -47,47 +46,47 @@ PointTable two_points()
     return pts;
 }
 
-Matrix untouched(int rows, int cols)
+// Point `point` against the reference 2 with dHgps 0.75, its design row
+// built over NHUNB height unknowns.
+GpsSession two_point_session(int IANSATZ, int NHUNB, int point = 1)
 {
-    Matrix a(rows, cols);
-    for (int j = 1; j <= cols; ++j)
-        for (int i = 1; i <= rows; ++i) a(i, j) = kUntouched;
-    return a;
+    GpsSession g;
+    g.points = {{"P", 100.75, point}, {"REF", 100.0, 2}};
+    build_design_rows(g, IANSATZ, NHUNB, two_points());
+    return g;
 }
 
-// Row 2 of the design: the height entries, then the integration columns.
-void expect_row(const Matrix& a, const std::vector<double>& heights, const std::vector<double>& columns)
+// The one design row: the height entries in the unknowns `touched`, then
+// every integration column after the NHUNB heights.
+void expect_row(const GpsSession& g, int NHUNB, const std::vector<int>& touched, const std::vector<double>& heights,
+                const std::vector<double>& columns)
 {
+    std::vector<int> cols = touched;
+    for (std::size_t c = 1; c <= columns.size(); ++c) cols.push_back(NHUNB + static_cast<int>(c));
+    EXPECT_EQ(g.cols, cols);
     std::vector<double> want = heights;
     want.insert(want.end(), columns.begin(), columns.end());
-    for (std::size_t c = 0; c < want.size(); ++c) EXPECT_EQ(a(2, static_cast<int>(c) + 1), want[c]) << "column " << c + 1;
-    EXPECT_EQ(a(2, static_cast<int>(want.size()) + 1), kUntouched) << "beyond the session's unknowns";
-    EXPECT_EQ(a(1, 1), kUntouched) << "another row";
+    ASSERT_EQ(g.A.rows(), 1);
+    ASSERT_EQ(g.A.cols(), static_cast<int>(want.size())) << "the session's unknowns only";
+    for (std::size_t c = 0; c < want.size(); ++c) EXPECT_EQ(g.A(1, static_cast<int>(c) + 1), want[c]) << "column " << c + 1;
 }
 
 TEST(GpsDesign, RowsOfEveryApproachFollowTheirPolynomial)
 {
-    const PointTable pts = two_points();
     for (const ApproachCase& c : kApproaches) {
         SCOPED_TRACE("IANSATZ " + std::to_string(c.IANSATZ));
         ASSERT_EQ(NPARAM(c.IANSATZ), static_cast<int>(c.columns.size()));
-        Matrix a = untouched(3, 14);
-        gps_design_row(a.view(), 2, c.IANSATZ, 2, pts, 1, 2, 0.75);
-        expect_row(a, {1, -1}, c.columns);
+        expect_row(two_point_session(c.IANSATZ, 2), 2, {1, 2}, {1, -1}, c.columns);
 
         // A hierarchical reference (beyond NHUNB = 1): no -1, but its
         // coordinates still enter the polynomial.
-        Matrix h = untouched(3, 14);
-        gps_design_row(h.view(), 2, c.IANSATZ, 1, pts, 1, 2, 0.75);
-        expect_row(h, {1}, c.columns);
+        expect_row(two_point_session(c.IANSATZ, 1), 1, {1}, {1}, c.columns);
     }
 }
 
 TEST(GpsDesign, PointAgainstItselfHasNoHeightEntry)
 {
-    Matrix a = untouched(3, 14);
-    gps_design_row(a.view(), 2, 11, 2, two_points(), 1, 1, 0.75);
-    expect_row(a, {0, 0}, {0, 0, 0.75});
+    expect_row(two_point_session(11, 2, 2), 2, {}, {}, {0, 0, 0.75});
 }
 
 // Model 1 (SIGSES 0.004, FAKLOK 2): the list shows 0.008, the table 0.004.
@@ -109,12 +108,13 @@ TEST(GpsDesign, MisclosureTableAndPlanningCase)
         EXPECT_NEAR(run.w.ses.WVEK[2], w2, 1e-12);
         const double p = (0.005 / 0.008) * (0.005 / 0.008);
         EXPECT_NEAR(run.rs.st.LTPL, p * (w1 * w1 + w2 * w2), 1e-15);
-        EXPECT_DOUBLE_EQ(run.w.gps.height(1, 3), planning ? 100.0010 : 100.0);
-        // Free network P1, REF, P2: +1 for the point, -1 for REF (column 2).
-        EXPECT_EQ(run.w.ses.ASES(1, 1), 1.0);
-        EXPECT_EQ(run.w.ses.ASES(1, 2), -1.0);
-        EXPECT_EQ(run.w.ses.ASES(2, 3), 1.0);
-        EXPECT_EQ(run.w.ses.ASES(2, 2), -1.0);
+        const GpsSession& g = run.w.gps.session(1);
+        EXPECT_DOUBLE_EQ(g.reference().h, planning ? 100.0010 : 100.0);
+        // Free network P1, REF, P2: +1 for the point, -1 for REF (unknown 2).
+        EXPECT_EQ(g.cols, (std::vector<int>{1, 2, 3}));
+        const double want[2][3] = {{1.0, -1.0, 0.0}, {0.0, -1.0, 1.0}};
+        for (int k = 1; k <= 2; ++k)
+            for (int b = 1; b <= 3; ++b) EXPECT_EQ(g.A(k, b), want[k - 1][b - 1]) << k << "," << b;
 
         const std::string dash74 = " " + std::string(74, '-');
         const auto rep = run.records();
@@ -214,11 +214,21 @@ TEST(GpsDesign, SessionShareEqualsIndependentNormalEquations)
     EXPECT_NEAR(run.rs.st.LTPL, omega, 1e-12 * omega);
     EXPECT_EQ(run.rs.st.NGPSDH, 5);
 
-    // The results step rebuilds the rows of the last session unchanged.
-    Matrix again(run.w.ses.ASES.rows(), run.w.ses.ASES.cols());
-    rebuild_design_rows(run.ch, run.rs, 2, run.w.pts, run.w.gps, again.view());
-    for (int k = 1; k <= 2; ++k)
-        for (int c = 1; c <= 10; ++c) EXPECT_EQ(again(k, c), run.w.ses.ASES(k, c)) << k << "," << c;
+    // The stored rows of session 2 are the hand rows over the unknowns
+    // they touch (P5, P2 against P1, then A..E); every other column is 0.
+    const GpsSession& g2 = run.w.gps.session(2);
+    EXPECT_EQ(g2.cols, (std::vector<int>{1, 2, 5, 6, 7, 8, 9, 10}));
+    const Obs rows2[] = {{5, 1, 0.0}, {2, 1, 0.0}};
+    for (int k = 1; k <= 2; ++k) {
+        const std::array<double, 10> a = hand_row(rows2[k - 1]);
+        for (int c = 1; c <= 10; ++c) {
+            const auto b = std::find(g2.cols.begin(), g2.cols.end(), c);
+            if (b == g2.cols.end())
+                EXPECT_EQ(a[at(c - 1)], 0.0) << "untouched column " << c;
+            else
+                EXPECT_NEAR(g2.A(k, static_cast<int>(b - g2.cols.begin()) + 1), a[at(c - 1)], 1e-15) << k << "," << c;
+        }
+    }
 
     expect_block(run.records(),
                  {" FOLGENDER GPS-PUNKT IST NICHT IM LAGEKOORDINATENVERZEICHNIS:", " P5         "});

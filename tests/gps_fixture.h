@@ -96,7 +96,7 @@ public:
         std::vector<std::vector<double>> p(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(m)));
         for (int a = 1; a <= m; ++a)
             for (int b = 1; b <= m; ++b)
-                p[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)] = w.gps.weight(s, a, b);
+                p[static_cast<std::size_t>(a - 1)][static_cast<std::size_t>(b - 1)] = w.gps.session(s).P(a, b);
         return p;
     }
 };

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gps/sessionreport.h"
 #include "gps/sessionresults.h"
 #include "gps_network.h"
 #include "reports_fixture.h"
@@ -142,8 +144,9 @@ struct Adjusted {
     }
     SessionResult session(std::size_t s)
     {
-        return GPSTST(run.ch, run.rs, static_cast<int>(s), run.w.pts, run.w.gps, run.w.ses, run.w.ne,
-                      *run.sol);
+        const LineSink quiet = [](std::string_view) {};
+        return session_results(run.rs, test_globals(run.rs), static_cast<int>(s), run.w.pts,
+                               run.w.gps.session(static_cast<int>(s)), *run.sol, quiet, quiet);
     }
 
     SynthNetwork net;
@@ -243,6 +246,7 @@ TEST(GpsIntegration, PlanningGivesBoundaryValuesAndNoResiduals)
         const std::size_t block = m.first_session + s;
         const gpsref::Block& b = m.blocks[block];
         const SessionResult res = a.session(s + 1);
+        write_session_results(a.run.ch, a.run.rs, res, true);
         for (std::size_t k = 0; k < res.obs.size(); ++k) {
             const GpsObservation& o = res.obs[k];
             EXPECT_EQ(o.VERB, 0.0);

@@ -9,11 +9,13 @@
 #include <map>
 #include <tuple>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "adjust/globaltest.h"
 #include "adjust/solution.h"
 #include "gps/refpoint.h"
+#include "gps/sessionreport.h"
 #include "gps/sessionresults.h"
 #include "gps_fixture.h"
 #include "gps_reference.h"
@@ -208,7 +210,8 @@ TEST(GpsReferenceTest, BlocksOfTheThreeOutcomes)
         InputRun run("\n");
         run.rs.net.card.ITEST = 1;
         d.W(1, 1) = c.w11;
-        REFTST(run.ch, run.rs, io::fit("REF1", 11), d.W.view(), d.P.view(), d.Pv, 1, c.g);
+        REFTST(run.ch, run.rs, io::fit("REF1", 11), reference_test(d.W.view(), d.P.view(), d.Pv, 1, c.g, 1),
+               c.g.planning);
         const int lines = run.ch.report.frame.LINECT;
         std::vector<std::string> rep;
         for (const std::string& l : run.report()) rep.push_back(" " + l);
@@ -349,7 +352,7 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
 {
     SmallRun run(0);
     const std::vector<GroupShare> shares =
-        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
+        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, *run.sol);
 
     // Independent adjustment: unknowns N1 .. N4, F1 and F2 fixed.
     const std::vector<std::string> unknowns = {"N1", "N2", "N3", "N4"};
@@ -421,6 +424,80 @@ TEST(GpsSessionResults, RetainedPointsAndTheirReferences)
     EXPECT_NEAR(shares[1].RED, red1, 1e-9);
 }
 
+// A triangle of GPS height differences, all with sigma 2 mm (weight p):
+// session 1 gives N1 - F1 = 1.0040 and N2 - F1 = 2.0010 (F1 fixed),
+// session 2 N2 - N1 = 1.0000. The loop misses by w = -3 mm; with equal
+// weights by hand:
+//   v = (w/3, -w/3, w/3), r = 1/3 each, Pv_k = p v_k, W_kk = p/3,
+//   TPRIO = |w| / (sigma sqrt 3), s0post^2 = p w^2 / 3, TPOST = 1,
+//   sigma of the adjusted difference = |w| sqrt 2 / 3; with only one
+//   redundancy no gross error is estimated (GF 0). A common error in the GPS height of F1 moves N1 and
+// N2 alike, which session 2 cannot see: the reference of session 1 is not
+// controllable; session 2 tests N1 like its one difference.
+TEST(GpsSessionResults, TriangleOfDifferencesAgreesWithTheHandSolution)
+{
+    const std::string control = card_text("2", "3 0 0.05 0.9", "0 0 0 0 0 0 0", "2 0 0 1.0") +
+                                point_record("F1", "100.0", "4") + point_record("N1", "101.0", "0") +
+                                point_record("N2", "102.0", "0") + session_header(3, 1, "0.002", "1.0") + "\n" +
+                                gps_point("N1", "141.0040") + gps_point("N2", "142.0010") + gps_point("F1", "140.0000") +
+                                session_header(2, 1, "0.002", "1.0") + "\n" + gps_point("N2", "142.0000") +
+                                gps_point("N1", "141.0000");
+    GpsRun run(control, ScanCounts{3, 0, 2, 3});
+    run.einpar();
+    run.einniv();
+    run.gpsses();
+    run.solve();
+
+    const double sigma = 0.002, w = -0.003, p = (Statistics::SIGMA0 / sigma) * (Statistics::SIGMA0 / sigma);
+    const LineSink quiet = [](std::string_view) {};
+    const TestGlobals g = test_globals(run.rs);
+    EXPECT_NEAR(g.s0post, std::sqrt(p * w * w / 3.0), 1e-12);
+    const SessionResult s1 = session_results(run.rs, g, 1, run.w.pts, run.w.gps.session(1), *run.sol, quiet, quiet);
+    const SessionResult s2 = session_results(run.rs, g, 2, run.w.pts, run.w.gps.session(2), *run.sol, quiet, quiet);
+    ASSERT_EQ(s1.obs.size(), 2u);
+    ASSERT_EQ(s2.obs.size(), 1u);
+
+    struct Row {
+        const GpsObservation& o;
+        std::string point, ref;
+        double dh, v;
+    };
+    const Row rows[] = {{s1.obs[0], "N1", "F1", 1.0040, w / 3},
+                        {s1.obs[1], "N2", "F1", 2.0010, -w / 3},
+                        {s2.obs[0], "N2", "N1", 1.0000, w / 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.point + " - " + r.ref);
+        EXPECT_EQ(r.o.point, io::fit(r.point, 11));
+        EXPECT_EQ(r.o.ref, io::fit(r.ref, 11));
+        EXPECT_NEAR(r.o.dh, r.dh, 1e-12);
+        EXPECT_NEAR(r.o.VERB, r.v, 1e-9);
+        EXPECT_NEAR(r.o.dh_adj, r.dh + r.v, 1e-9);
+        EXPECT_NEAR(r.o.KORR, 0.0, 1e-12) << "no integration polynomial";
+        EXPECT_NEAR(r.o.r, 1.0 / 3.0, 1e-9);
+        EXPECT_NEAR(r.o.sigma, std::fabs(w) * std::sqrt(2.0) / 3.0, 1e-9);
+        EXPECT_NEAR(r.o.t.TPRIO, std::fabs(w) / (sigma * std::sqrt(3.0)), 1e-6);
+        EXPECT_NEAR(r.o.t.TPOST, 1.0, 1e-6);
+        EXPECT_EQ(r.o.t.GF, 0.0);
+        EXPECT_TRUE(r.o.controlled);
+    }
+
+    EXPECT_FALSE(s1.ref.controlled);
+    EXPECT_EQ(s1.reference, io::fit("F1", 11));
+    EXPECT_EQ(s2.reference, io::fit("N1", 11));
+    EXPECT_TRUE(s2.ref.controlled);
+    EXPECT_NEAR(s2.ref.r, 1.0 / 3.0, 1e-9);
+    EXPECT_NEAR(s2.ref.Sv, p * w / 3.0, 1e-9 * p);
+    EXPECT_NEAR(s2.ref.Sw, p / 3.0, 1e-9 * p);
+    EXPECT_EQ(s2.ref.GF, 0.0);
+    EXPECT_NEAR(s2.ref.TPRIO, std::fabs(w) / (sigma * std::sqrt(3.0)), 1e-6);
+
+    EXPECT_NEAR(s1.var.OMSES, p * 2.0 * w * w / 9.0, 1e-9 * p * w * w);
+    EXPECT_NEAR(s1.var.REDSES, 2.0 / 3.0, 1e-9);
+    EXPECT_NEAR(s2.var.OMSES, p * w * w / 9.0, 1e-9 * p * w * w);
+    EXPECT_NEAR(s2.var.REDSES, 1.0 / 3.0, 1e-9);
+    EXPECT_NEAR(s1.share().OMEGA + s2.share().OMEGA, run.rs.st.OMEGA, 1e-12);
+}
+
 // Sessions 2 (two points) and 4 (struck reference, one point left beside
 // the new one) have one height difference each: the reference test is
 // the observation's test.
@@ -428,7 +505,9 @@ TEST(GpsSessionResults, OneDifferenceSessionsTestTheirReferenceLikeTheObservatio
 {
     SmallRun run(0);
     for (int s : {2, 4}) {
-        const SessionResult res = GPSTST(run.ch, run.rs, s, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
+        const LineSink quiet = [](std::string_view) {};
+        const SessionResult res =
+            session_results(run.rs, test_globals(run.rs), s, run.w.pts, run.w.gps.session(s), *run.sol, quiet, quiet);
         ASSERT_EQ(res.obs.size(), 1u);
         const GpsObservation& o = res.obs[0];
         EXPECT_NEAR(res.ref.r, o.r, 1e-12) << "session " << s;
@@ -443,7 +522,7 @@ TEST(GpsSessionResults, OneDifferenceSessionsTestTheirReferenceLikeTheObservatio
 TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
 {
     SmallRun run(0);
-    run.rs.st.SESGRP = GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
+    run.rs.st.SESGRP = GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, *run.sol);
     double red = 0.0, omega = 0.0;
     for (int s = 1; s <= 4; ++s) {
         red += run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
@@ -477,7 +556,7 @@ TEST(GpsSessionResults, ItestDecidesTheGrossErrorBlocks)
 {
     for (int itest = 0; itest <= 4; ++itest) {
         SmallRun run(itest, "141.5310");
-        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, run.w.ses, run.w.ne, *run.sol);
+        GPSAUS(run.ch, run.rs, run.w.pts, run.w.gps, *run.sol);
         const std::vector<std::string> rep = run.records();
         const long row = find_line(rep, line_starting(rep, " F1          N3"));
         ASSERT_GE(row, 0);

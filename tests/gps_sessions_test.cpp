@@ -76,10 +76,10 @@ TEST(GpsSessions, Model1GivesEqualDiagonalWeights)
         const double sigma = c.factor * 0.004;               // listed sigma
         const double p = (0.005 / sigma) * (0.005 / sigma);  // 1 / Q(j, j)
         expect_matrix(run.weights(1, 2), {{p, 0.0}, {0.0, p}}, 1e-14);
-        EXPECT_EQ(run.w.gps.IANZ[1], 3);
+        EXPECT_EQ(run.w.gps.points(1), 3);
         EXPECT_EQ(run.rs.st.NGPSDH, 2);
-        EXPECT_DOUBLE_EQ(run.w.gps.SIGSES[1], 0.004) << "model 1 keeps the value read";
-        EXPECT_DOUBLE_EQ(run.w.gps.FAKLOK[1], c.factor);
+        EXPECT_DOUBLE_EQ(run.w.gps.session(1).SIGSES, 0.004) << "model 1 keeps the value read";
+        EXPECT_DOUBLE_EQ(run.w.gps.session(1).FAKLOK, c.factor);
 
         const std::string shown_sigma = c.factor == 1.0 ? "0.004000" : "0.006000";
         const auto rep = run.records();
@@ -120,12 +120,12 @@ TEST(GpsSessions, Model0StruckPointLeavesTheCovarianceMatrix)
         run.gpsses();
 
         expect_matrix(run.weights(1, 2), inverse(q), 1e-12);
-        EXPECT_EQ(run.w.gps.IANZ[1], 3);
+        EXPECT_EQ(run.w.gps.points(1), 3);
         EXPECT_EQ(run.rs.st.NGPSDH, 2);
-        EXPECT_EQ(run.w.gps.name(1, 2), io::fit("P3", 11)) << "P3 moved up";
-        EXPECT_EQ(run.w.gps.name(1, 3), io::fit("REF", 11));
+        EXPECT_EQ(run.w.gps.session(1).point(2).name, io::fit("P3", 11)) << "P3 moved up";
+        EXPECT_EQ(run.w.gps.session(1).point(3).name, io::fit("REF", 11));
         // sqrt((0.004^2 + 0.006^2 + 0.002^2) / 2)
-        EXPECT_NEAR(run.w.gps.SIGSES[1], std::sqrt(28e-6), 1e-15);
+        EXPECT_NEAR(run.w.gps.session(1).SIGSES, std::sqrt(28e-6), 1e-15);
 
         const auto rep = run.records();
         expect_block(rep, {sp(10) + "ANZAHL DER GPS-HOEHEN - INCL. REFERENZPUNKT :   4",
@@ -158,10 +158,10 @@ TEST(GpsSessions, StruckReferencePointMovesTheDatum)
 
     const double q1 = 0.36, q2 = 0.64, q3 = 1.0;  // (sigma / s0)^2
     expect_matrix(run.weights(1, 2), inverse({{q1 + q3, q3}, {q3, q2 + q3}}), 1e-12);
-    EXPECT_EQ(run.w.gps.IANZ[1], 3);
+    EXPECT_EQ(run.w.gps.points(1), 3);
     EXPECT_EQ(run.rs.st.NGPSDH, 2);
-    EXPECT_EQ(run.w.gps.name(1, 3), io::fit("P3", 11));
-    EXPECT_NEAR(run.w.gps.SIGSES[1], 0.005, 1e-15) << "sqrt((9 + 16 + 25)e-6 / 2)";
+    EXPECT_EQ(run.w.gps.session(1).point(3).name, io::fit("P3", 11));
+    EXPECT_NEAR(run.w.gps.session(1).SIGSES, 0.005, 1e-15) << "sqrt((9 + 16 + 25)e-6 / 2)";
 
     const auto rep = run.records();
     expect_block(rep, {" R" + sp(18) + "139.0000   0.000000  REFERENZ-PUNKT ",
@@ -185,7 +185,7 @@ TEST(GpsSessions, Model2MeanAccuracyIncludesTheReferenceSigma)
     run.einpar();
     run.gpsses();
     expect_matrix(run.weights(1, 2), {{1 / 0.36, 0.0}, {0.0, 1 / 0.64}}, 1e-14);
-    EXPECT_NEAR(run.w.gps.SIGSES[1], std::sqrt((9e-6 + 16e-6 + 144e-6) / 2), 1e-15);
+    EXPECT_NEAR(run.w.gps.session(1).SIGSES, std::sqrt((9e-6 + 16e-6 + 144e-6) / 2), 1e-15);
     EXPECT_EQ(line_starting(run.records(), " DURCHSCHN."),
               " DURCHSCHN.-GENAUIGKEIT D. HOEHENDIFFERENZEN :   0.009192 (m)");
 }

@@ -387,10 +387,11 @@ TEST(HostileDeathTest, OversizedAnnouncementKeepsMemoryBoundedByTheFile)
                 ::testing::ExitedWithCode(0), "nicht bestimmt");
 }
 
-// Row 7: each GPS session keeps a weight matrix of its own size, not of
-// the largest session's: 3 sessions of 1000, 2 and 2 points store
-// 1000^2 + 2^2 + 2^2 weights instead of 3 * 1000^2.
-TEST(Hostile, SessionWeightsAreSizedPerSession)
+// Row 7: each GPS session keeps a store of its own size, not of the
+// largest session's: 3 sessions of 1000, 2 and 2 points store for m points
+// a weight matrix m x m, design rows m x (m + 10) and m points (name,
+// height, table position), instead of three times the largest.
+TEST(Hostile, SessionStoresAreSizedPerSession)
 {
     kamir::ScanCounts c;
     c.sessions = 3;
@@ -400,16 +401,20 @@ TEST(Hostile, SessionWeightsAreSizedPerSession)
     ASSERT_TRUE(cap);
     const auto uniform = kamir::group_a_bytes(*cap), own = kamir::group_a_bytes(*cap, c);
     ASSERT_TRUE(uniform && own);
-    EXPECT_EQ(*uniform - *own, (3u * 1000u * 1000u - (1000u * 1000u + 4u + 4u)) * sizeof(double));
+    const auto store = [](std::uint64_t m) {
+        return (m * m + m * (m + 10)) * sizeof(double) + m * (sizeof(std::string) + sizeof(double) + sizeof(int));
+    };
+    EXPECT_EQ(*uniform - *own, 2u * (store(1000) - store(2)));
+    EXPECT_EQ(store(2), (4u + 24u) * 8u + 2u * (sizeof(std::string) + 12u));
 
     kamir::WorkArrays w;
     ASSERT_TRUE(kamir::allocate_group_a(w, *cap, c, *own));
-    EXPECT_EQ(w.gps.PLSES.size(), 1000u * 1000u + 8u);
-    EXPECT_EQ(&w.gps.weight(1, 1000, 1000), &w.gps.PLSES[1000u * 1000u - 1u]);
-    EXPECT_EQ(&w.gps.weight(2, 1, 1), &w.gps.PLSES[1000u * 1000u]);
-    EXPECT_EQ(&w.gps.weight(3, 2, 1), &w.gps.PLSES[1000u * 1000u + 5u]);  // (2,1) of session 3, by columns
-    EXPECT_EQ(w.gps.weight_order(3), 2);
-    EXPECT_EQ(w.gps.weight_order(4), 0);
+    ASSERT_EQ(w.gps.list.size(), 4u);
+    EXPECT_EQ(w.gps.session(1).P.rows(), 1000);
+    EXPECT_EQ(w.gps.session(2).P.rows(), 2);
+    EXPECT_EQ(w.gps.session(3).P.cols(), 2);
+    EXPECT_EQ(w.gps.points(3), 0) << "points come with the input";
+    EXPECT_EQ(w.gps.points(4), 0) << "beyond the sessions";
 }
 
 // Row 8: the last check before the results names the first unknown whose

@@ -292,7 +292,6 @@ struct SessionFixture {
     Matrix ns{kNb + 10, kNb + 10};  // session order, not the network's
     std::vector<double> nsvek = std::vector<double>(kNumax + 1, 0.0);
     double omega = 0.0;
-    Sessions gps;
 
     static NormalEquations dense_normals()
     {
@@ -300,14 +299,6 @@ struct SessionFixture {
         n.NMAT = Matrix(kNumax, kNumax);
         n.NVEK.assign(kNumax + 1, 0.0);
         return n;
-    }
-
-    SessionFixture()
-    {
-        gps.ns = 3;
-        gps.nb = kNb;
-        gps.size_weights({kNb, kNb});
-        std::fill(gps.PLSES.begin(), gps.PLSES.end(), kGarbage);
     }
 
     void row(int k, int point, int ref, double dre, double dho, double dh)
@@ -319,13 +310,23 @@ struct SessionFixture {
         l[static_cast<std::size_t>(k)] = dh;
     }
 
-    // Session s with `points` GPS points (points - 1 observations).
-    void add_session(int s, int points)
+    // A session with `points` GPS points (points - 1 observations): its
+    // rows over the unknowns they touch (heights with an entry, then A, B).
+    void add_session(int points)
     {
-        std::vector<int> ianz(4, 0);
-        ianz[static_cast<std::size_t>(s)] = points;
-        // Connected network with one fixed point, approach 1.
-        SESSNG(s, unknowns_of(kPoints, 2, 1, 1, 1), ianz, A.view(), P.view(), l, ns.view(), nsvek, gps, ne, omega);
+        const int m = points - 1;
+        std::vector<int> cols;
+        for (int j = 1; j <= nhunb; ++j) {
+            bool touched = false;
+            for (int r = 1; r <= m; ++r) touched = touched || A(r, j) != 0.0;
+            if (touched) cols.push_back(j);
+        }
+        cols.push_back(nhunb + 1);
+        cols.push_back(nhunb + 2);
+        Matrix rows(m, static_cast<int>(cols.size()));
+        for (int r = 1; r <= m; ++r)
+            for (std::size_t b = 0; b < cols.size(); ++b) rows(r, static_cast<int>(b) + 1) = A(r, cols[b]);
+        SESSNG(rows.view(), cols, P.view(), l, ns.view(), nsvek, ne, omega);
     }
 };
 
@@ -346,7 +347,7 @@ TEST(Toolkit, SessionShareEqualsTheFullProduct)
     const std::vector<double> nvek_before = f.nvek;
     f.omega = 0.5;
 
-    f.add_session(2, 4);
+    f.add_session(4);
 
     // The full products over all u columns, formed plainly here.
     double pl[4] = {0, 0, 0, 0};
@@ -370,8 +371,6 @@ TEST(Toolkit, SessionShareEqualsTheFullProduct)
     // Hand check of one element: point 7 against the reference point 31.
     EXPECT_NEAR(f.nmat(7, 31) - before(7, 31), -(4.0 + 1.0 + 0.5), 1e-15);
     EXPECT_EQ(f.nmat(f.u + 1, f.u + 1), 0.0);  // nothing beyond the session unknowns
-    for (int a = 1; a <= 3; ++a)
-        for (int b = 1; b <= 3; ++b) EXPECT_EQ(f.gps.weight(2, a, b), f.P(a, b));
 }
 
 TEST(Toolkit, SessionShareIsBitIdenticalToTheUncompressedAtpa)
@@ -387,7 +386,7 @@ TEST(Toolkit, SessionShareIsBitIdenticalToTheUncompressedAtpa)
     ATPA(f.A.view(), f.P.view(), full.view(), 1, 2, 1, f.u, 1, 2, 2);
     ATPL(f.A.view(), f.P.view(), f.l, full_rhs, 1, 2, 1, f.u, 1, 2, 1, 2);
 
-    f.add_session(1, 3);
+    f.add_session(3);
     for (int j = 1; j <= f.u; ++j) {
         EXPECT_EQ(f.nvek[static_cast<std::size_t>(j)], full_rhs[static_cast<std::size_t>(j)]) << j;
         for (int i = 1; i <= f.u; ++i) ASSERT_EQ(f.nmat(i, j), full(i, j)) << i << ", " << j;
@@ -398,13 +397,12 @@ TEST(Toolkit, SessionWithOnePointAddsNothing)
 {
     SessionFixture f;
     f.omega = 2.0;
-    f.add_session(1, 1);
+    f.add_session(1);
     EXPECT_EQ(f.omega, 2.0);
     for (int j = 1; j <= f.u; ++j) {
         EXPECT_EQ(f.nvek[static_cast<std::size_t>(j)], 0.0);
         for (int i = 1; i <= f.u; ++i) EXPECT_EQ(f.nmat(i, j), 0.0);
     }
-    EXPECT_EQ(f.gps.weight(1, 1, 1), kGarbage);
 }
 
 }  // namespace

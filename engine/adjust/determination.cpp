@@ -47,14 +47,16 @@ private:
     std::vector<int> parent_;
 };
 
-// Calls f(s, k, n, ik, iref) for every height difference of every session.
+// Calls f(session, k, ik, iref) for every height difference of every
+// session, ik and iref the table positions of its point and reference.
 template <typename F>
-void for_each_difference(const NetworkGraph& g, const NameIndex& idx, F f)
+void for_each_difference(const NetworkGraph& g, F f)
 {
     for (int s = 1; s <= g.ISESS; ++s) {
-        const int n = g.gps.IANZ[at(s)];
-        const int iref = idx.find(g.gps.name(s, n));
-        for (int k = 1; k < n; ++k) f(s, k, n, idx.find(g.gps.name(s, k)), iref);
+        const int n = g.gps.points(s);
+        if (n < 1) continue;
+        const GpsSession& ses = g.gps.session(s);
+        for (int k = 1; k < n; ++k) f(ses, k, ses.point(k).index, ses.reference().index);
     }
 }
 
@@ -217,7 +219,7 @@ std::vector<bool> unreached_heights(const NetworkGraph& g)
 {
     const NameIndex& idx = g.pts.index;
     UnionFind uf = levelled_groups(g, idx);
-    for_each_difference(g, idx, [&uf](int, int, int, int ik, int iref) {
+    for_each_difference(g, [&uf](const GpsSession&, int, int ik, int iref) {
         if (ik > 0 && iref > 0) uf.join(ik, iref);
     });
     if (g.free_network) {
@@ -245,9 +247,9 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
     std::vector<GroupEdge> edges;
     Terms squares{};  // of each column over the rows: a column of zeros is not determined
     double extent = 0.0;  // largest reduced coordinate (km) of a session point
-    for_each_difference(g, idx, [&](int s, int k, int n, int ik, int iref) {
+    for_each_difference(g, [&](const GpsSession& ses, int k, int ik, int iref) {
         if (ik == 0 || iref == 0) return;
-        const double dh = g.gps.height(s, k) - g.gps.height(s, n);
+        const double dh = ses.dh(k);
         GroupEdge e{groups.find(ik), groups.find(iref), {}};
         e.a = integration_terms(IANSATZ, g.pts.RE[at(ik)], g.pts.HO[at(ik)], g.pts.RE[at(iref)], g.pts.HO[at(iref)], dh);
         for (std::size_t c = 0; c < at(npar); ++c) squares[c] += e.a[c] * e.a[c];
@@ -285,14 +287,13 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
 int session_points_with_coordinates(const NetworkGraph& g)
 {
     std::vector<bool> seen(at(g.IHOEH + 1), false);
-    const NameIndex& idx = g.pts.index;
     int count = 0;
     const auto mark = [&](int i) {
         if (i <= 0 || seen[at(i)]) return;
         seen[at(i)] = true;
         if (g.pts.IKOO[at(i)] > 0) ++count;
     };
-    for_each_difference(g, idx, [&mark](int, int, int, int ik, int iref) {
+    for_each_difference(g, [&mark](const GpsSession&, int, int ik, int iref) {
         mark(ik);
         mark(iref);
     });

@@ -71,22 +71,24 @@ void for_each_group(const RunState& rs, const PointTable& pts, const Levelling& 
     if (card.IGPSTY != 0) return;
     const int npar = rs.net.unk.params;
     for (int s = 1; s <= card.ISESS; ++s) {
-        const int n = gps.IANZ[at(s)];
-        const int iref = pts.index.find(gps.name(s, n));
-        if (n < 2 || iref <= 0) continue;
+        const int n = gps.points(s);
+        if (n < 2) continue;
+        const GpsSession& ses = gps.session(s);
+        const int iref = ses.reference().index;
+        if (iref <= 0) continue;
         rows.assign(at(n - 1), ObsRow{});
         for (int k = 1; k < n; ++k) {
             ObsRow& r = rows[at(k - 1)];
-            const int ik = pts.index.find(gps.name(s, k));
+            const int ik = ses.point(k).index;
             if (ik <= 0) continue;
-            const double dh = gps.height(s, k) - gps.height(s, n);
+            const double dh = ses.dh(k);
             add_difference(r, nhunb, ik, iref);
             const std::array<double, 10> a = integration_terms(card.IANSATZ, pts.RE[at(ik)], pts.HO[at(ik)],
                                                                pts.RE[at(iref)], pts.HO[at(iref)], dh);
             for (int c = 1; c <= npar; ++c) r.add(nhunb + c, a[at(c - 1)]);
             r.w = dh - (pts.H0[at(ik)] - pts.H0[at(iref)]);
         }
-        f(rows, [&gps, s](int a, int b) { return gps.weight(s, a, b); });
+        f(rows, [&ses](int a, int b) { return ses.P(a, b); });
         rows.assign(1, ObsRow{});
     }
 }

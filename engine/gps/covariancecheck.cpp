@@ -32,13 +32,13 @@ int first_non_positive_pivot(MatView Q, int n)
     return 0;
 }
 
-void check_covariance(Channels& ch, const SessionBlock& b, const Sessions& gps, MatView Q, int ndh,
+void check_covariance(Channels& ch, const SessionBlock& b, const GpsSession& g, MatView Q, int ndh,
                       const std::vector<int>& records)
 {
     const auto origin = [&](int j) {
         const int K = at(j) <= records.size() ? records[at(j - 1)] : j;
         const long line = at(K) <= b.cov_lines.size() ? b.cov_lines[at(K - 1)] : 0;
-        const std::string& name = gps.name(b.s, j);
+        const std::string& name = g.point(j).name;
         return std::pair<std::string, long>{name, line};
     };
     for (int j = 1; j <= ndh; ++j) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "gps/session.h"
 #include "gps/sessionblock.h"
 #include "run/channels.h"
 #include "run/workarrays.h"
@@ -17,7 +18,7 @@ namespace kamir {
 // when a retained difference of session b has no positive variance or
 // the leading ndh x ndh block of Q is not positive definite. `records`
 // holds the record number of each retained point.
-void check_covariance(Channels& ch, const SessionBlock& b, const Sessions& gps, MatView Q, int ndh,
+void check_covariance(Channels& ch, const SessionBlock& b, const GpsSession& g, MatView Q, int ndh,
                       const std::vector<int>& records);
 
 // The first position j (1..n) at which a Cholesky factorisation of the

@@ -1,5 +1,6 @@
 #include "gps/design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,64 +38,79 @@ std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, doub
     return a;
 }
 
-void gps_design_row(MatView A, int k, int IANSATZ, int NHUNB, const PointTable& pts, int ik, int iref,
-                    double dh_gps)
+void build_design_rows(GpsSession& g, int IANSATZ, int NHUNB, const PointTable& pts)
 {
-    const int npar = NPARAM(IANSATZ);
-    for (int c = 1; c <= NHUNB + npar; ++c) A(k, c) = 0.0;
-    const std::array<double, 10> a =
-        integration_terms(IANSATZ, pts.RE[at(ik)], pts.HO[at(ik)], pts.RE[at(iref)], pts.HO[at(iref)], dh_gps);
-    for (int c = 1; c <= npar; ++c) A(k, NHUNB + c) = a[at(c - 1)];
-    if (ik == iref) return;
-    if (iref <= NHUNB) A(k, iref) = -1.0;
-    if (ik <= NHUNB) A(k, ik) = 1.0;
+    const int m = g.ndh(), npar = NPARAM(IANSATZ);
+    const int iref = g.reference().index;
+    std::vector<int> heights;
+    for (int k = 1; k <= m; ++k) {
+        const int ik = g.point(k).index;
+        if (ik == iref) continue;
+        if (iref <= NHUNB) heights.push_back(iref);
+        if (ik <= NHUNB) heights.push_back(ik);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    const int nh = static_cast<int>(heights.size());
+    const auto column = [&heights](int i) {
+        return static_cast<int>(std::lower_bound(heights.begin(), heights.end(), i) - heights.begin()) + 1;
+    };
+
+    g.cols = heights;
+    for (int c = 1; c <= npar; ++c) g.cols.push_back(NHUNB + c);
+    g.A = Matrix(m, nh + npar);
+    for (int k = 1; k <= m; ++k) {
+        const int ik = g.point(k).index;
+        const std::array<double, 10> a =
+            integration_terms(IANSATZ, pts.RE[at(ik)], pts.HO[at(ik)], pts.RE[at(iref)], pts.HO[at(iref)], g.dh(k));
+        for (int c = 1; c <= npar; ++c) g.A(k, nh + c) = a[at(c - 1)];
+        if (ik == iref) continue;
+        if (iref <= NHUNB) g.A(k, column(iref)) = -1.0;
+        if (ik <= NHUNB) g.A(k, column(ik)) = 1.0;
+    }
 }
 
-int session_point(Channels& ch, const PointTable& pts, Sessions& gps, int s, int j,
-                  const std::vector<long>& lines)
+namespace {
+
+// Position of session point j in the point table; an unknown name stops
+// the run, naming the control-file line when `lines` has it.
+int look_up(Channels& ch, const PointTable& pts, const GpsSession& g, int s, int j,
+            const std::vector<long>& lines)
 {
     std::string where = "GPS-Session " + std::to_string(s);
     if (at(j) <= lines.size())
         where += ", Datei " + ch.control.path() + ", Zeile " + std::to_string(lines[at(j - 1)]);
-    return NAMSUC(gps.name(s, j), pts.index, ch, where);
+    return NAMSUC(g.point(j).name, pts.index, ch, where);
 }
 
-void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTable& pts, Sessions& gps,
+}  // namespace
+
+void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTable& pts, GpsSession& g,
             SessionWork& ses, const std::vector<long>& lines)
 {
-    const int n = gps.IANZ[at(s)];
-    NULLV(ses.WVEK, ses.ASES.rows());
-    NULLM(ses.ASES.view(), ses.ASES.rows(), ses.ASES.cols());
-    const int iref = session_point(ch, pts, gps, s, n, lines);
+    const int n = g.size();
+    NULLV(ses.WVEK, static_cast<int>(ses.WVEK.size()) - 1);
+    SessionPoint& ref = g.point(n);
+    ref.index = look_up(ch, pts, g, s, n, lines);
+    const int iref = ref.index;
     misclosure_heading(ch.report);
-    const int nhunb = rs.net.unk.heights;
     const MatView Q = ses.PL.view();
     for (int k = 1; k <= n - 1; ++k) {
-        const int ik = session_point(ch, pts, gps, s, k, lines);
+        SessionPoint& p = g.point(k);
+        p.index = look_up(ch, pts, g, s, k, lines);
+        const int ik = p.index;
         if (rs.net.card.IFALL == 1) {
-            gps.height(s, k) = pts.H0[at(ik)];
-            gps.height(s, n) = pts.H0[at(iref)];
+            p.h = pts.H0[at(ik)];
+            ref.h = pts.H0[at(iref)];
         }
-        MisclosureRow row{gps.name(s, n), gps.name(s, k), gps.height(s, k) - gps.height(s, n),
-                          ISTOCH == kEqualSigma ? gps.SIGSES[at(s)] : Statistics::SIGMA0 * std::sqrt(Q(k, k)),
+        MisclosureRow row{ref.name, p.name, g.dh(k),
+                          ISTOCH == kEqualSigma ? g.SIGSES : Statistics::SIGMA0 * std::sqrt(Q(k, k)),
                           pts.H0[at(ik)] - pts.H0[at(iref)], 0.0};
         row.w = row.dh_gps - row.dh_0;
         ses.WVEK[at(k)] = row.w;
-        gps_design_row(ses.ASES.view(), k, rs.net.card.IANSATZ, nhunb, pts, ik, iref, row.dh_gps);
         misclosure_row(ch.report, row);
     }
-}
-
-void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                         MatView ASES)
-{
-    const int n = gps.IANZ[at(s)];
-    const int iref = session_point(ch, pts, gps, s, n);
-    const int nhunb = rs.net.unk.heights;
-    for (int k = 1; k <= n - 1; ++k) {
-        const int ik = session_point(ch, pts, gps, s, k);
-        gps_design_row(ASES, k, rs.net.card.IANSATZ, nhunb, pts, ik, iref, gps.height(s, k) - gps.height(s, n));
-    }
+    build_design_rows(g, rs.net.card.IANSATZ, rs.net.unk.heights, pts);
 }
 
 }  // namespace kamir

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "gps/session.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -31,28 +32,19 @@ namespace kamir {
 std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, double re0, double ho0,
                                          double dh_gps);
 
-// Design row k of A for point ik against reference iref: the columns
-// 1..NHUNB + NPARAM(IANSATZ) are set, the others left alone. A point
-// against itself has no height entry.
-void gps_design_row(MatView A, int k, int IANSATZ, int NHUNB, const PointTable& pts, int ik, int iref,
-                    double dh_gps);
+// The design rows of a session whose points carry their table positions,
+// over its own unknowns: cols the height columns its rows touch (a fixed
+// point has none, a point against itself neither), ascending, then every
+// integration column; A(k, b) the element of row k in column cols[b-1].
+void build_design_rows(GpsSession& g, int IANSATZ, int NHUNB, const PointTable& pts);
 
-// Position of session point j in the point table; an unknown name stops
-// the run. `lines` (control-file line of each point) goes into the stop
-// reason when given.
-int session_point(Channels& ch, const PointTable& pts, Sessions& gps, int s, int j,
-                  const std::vector<long>& lines = {});
-
-// Design matrix ASES and misclosures WVEK of session s, with the table of
-// preliminary misclosures; Q of the session (for the sigmas) is in PL.
-// In the planning case the session's GPS heights become the approximate
-// heights.
-void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTable& pts, Sessions& gps,
+// Looks up every point of session s in the point table (the reference
+// first), lists the preliminary misclosures into WVEK and builds the
+// session's design rows. An unknown name stops the run; `lines` (control-
+// file line of each point) goes into the stop reason. Q of the session
+// (for the sigmas) is in PL. In the planning case the session's GPS
+// heights become the approximate heights.
+void GPSAMA(Channels& ch, const RunState& rs, int s, int ISTOCH, const PointTable& pts, GpsSession& g,
             SessionWork& ses, const std::vector<long>& lines = {});
-
-// The design rows of session s again, from the current GPS heights,
-// without the table and the misclosures (the session results).
-void rebuild_design_rows(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                         MatView ASES);
 
 }  // namespace kamir

@@ -134,10 +134,8 @@ RefTest reference_test(MatView W, MatView P, const std::vector<double>& Pv, int 
     return t;
 }
 
-RefTest REFTST(Channels& ch, const RunState& rs, const std::string& name, MatView W, MatView P,
-               const std::vector<double>& Pv, int NDH, const TestGlobals& g)
+void REFTST(Channels& ch, const RunState& rs, const std::string& name, const RefTest& t, bool planning)
 {
-    const RefTest t = reference_test(W, P, Pv, NDH, g, rs.net.card.ITEST);
     const bool results_on = rs.IHTB == 1;
     if (results_on) ch.results.put(Rec("TESTS REFERENZ-PUNKT  = ") << A(11, name));
     write_heading(ch.report, name);
@@ -147,12 +145,11 @@ RefTest REFTST(Channels& ch, const RunState& rs, const std::string& name, MatVie
         put10(ch.report, "REFERENZPUNKT IST NICHT KONTROLLIERBAR");
         ch.report.empty();
         count_lines(ch.report, 1);
-    } else if (g.planning) {
+    } else if (planning) {
         write_planning(ch, results_on, t);
     } else {
         write_adjustment(ch, results_on, t);
     }
-    return t;
 }
 
 }  // namespace kamir

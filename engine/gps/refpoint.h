@@ -32,8 +32,8 @@ struct RefTest {
 RefTest reference_test(MatView W, MatView P, const std::vector<double>& Pv, int NDH, const TestGlobals& g,
                        int ITEST);
 
-// Computes the test and writes its report block and results-file lines.
-RefTest REFTST(Channels& ch, const RunState& rs, const std::string& name, MatView W, MatView P,
-               const std::vector<double>& Pv, int NDH, const TestGlobals& g);
+// Writes the report block and results-file lines of the test t of the
+// reference point `name`.
+void REFTST(Channels& ch, const RunState& rs, const std::string& name, const RefTest& t, bool planning);
 
 }  // namespace kamir

@@ -20,18 +20,6 @@ SessionColumns::SessionColumns(const Solution& all, std::vector<int> cols)
         for (int a = 1; a <= c; ++a) q_(a, b) = all_.Q(cols_[at(a - 1)], cols_[at(b - 1)]);
 }
 
-void compress_columns(MatView A, int m, const std::vector<int>& cols)
-{
-    for (std::size_t k = 0; k < cols.size(); ++k) {
-        const int to = static_cast<int>(k) + 1, from = cols[k];
-        if (from == to) continue;
-        for (int r = 1; r <= m; ++r) {
-            A(r, to) = A(r, from);
-            A(r, from) = 0.0;
-        }
-    }
-}
-
 double SessionColumns::Q(int i, int j) const
 {
     if (i < 1 || j < 1 || i > columns() || j > columns()) throw std::out_of_range("Solution::Q: Index ausserhalb");

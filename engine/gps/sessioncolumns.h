@@ -5,8 +5,8 @@
 // product of its results over all unknowns equals the product over these
 // columns: the skipped terms are exact zeros. SessionColumns holds the
 // cofactors of these columns, renumbered 1..c in ascending order of the
-// unknowns, and compress_columns renumbers the design rows alike; the cost
-// of a session then does not grow with the network.
+// unknowns like the session's stored design rows; the cost of a session
+// then does not grow with the network.
 #pragma once
 
 #include <vector>
@@ -18,7 +18,7 @@ namespace kamir {
 
 class SessionColumns final : public Solution {
 public:
-    // cols: the session's unknowns (touched_columns).
+    // cols: the session's unknowns (GpsSession::cols).
     SessionColumns(const Solution& all, std::vector<int> cols);
 
     int columns() const { return static_cast<int>(cols_.size()); }
@@ -37,10 +37,5 @@ private:
     std::vector<int> cols_;
     Matrix q_;
 };
-
-// Rows 1..m of A: column cols[b-1] moves to column b (b = 1..c), the
-// other columns it held become zero. cols ascending, every column outside
-// cols zero in these rows.
-void compress_columns(MatView A, int m, const std::vector<int>& cols);
 
 }  // namespace kamir

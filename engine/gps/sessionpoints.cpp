@@ -85,9 +85,10 @@ void points_heading(Channels& ch, const SessionBlock& b)
                                       : "        Generierung der diag. Gewichtsmatrix PL(i,i)=const.");
 }
 
-RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, Sessions& gps, MatView Q)
+RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, GpsSession& g, MatView Q)
 {
     RetainedPoints out;
+    g.points.clear();
     const int n = b.IANZ;
     for (int K = 1; K <= n; ++K) {
         const PointRecord p = read_point(ch.control, b.s);
@@ -96,8 +97,7 @@ RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, Sessions
         const double sigma = reference ? p.sigma : listed_sigma(b, Q, J, p.sigma);
         if (!p.struck) {
             if (!reference) list_point(ch, p, sigma);
-            gps.name(b.s, J) = p.name;
-            gps.height(b.s, J) = p.h;
+            g.points.push_back(SessionPoint{p.name, p.h, 0});
             out.lines.push_back(p.line);
             out.records.push_back(K);
             if (!reference && !set_point_cofactor(b, Q, J, sigma)) stop_zero_sigma(ch, b, p.name, p.line);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "adjust/matrix.h"
+#include "gps/session.h"
 #include "gps/sessionblock.h"
 #include "run/channels.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 
@@ -25,9 +25,9 @@ struct RetainedPoints {
 // The heading of the observation list (and the console lines of the model).
 void points_heading(Channels& ch, const SessionBlock& b);
 
-// Reads and lists the b.IANZ records into GPSNAM(s, .) and HGPS(s, .),
-// sets the diagonal cofactors of models 1 and 2 and removes struck points
-// from Q.
-RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, Sessions& gps, MatView Q);
+// Reads and lists the b.IANZ records, keeps the retained ones (name and
+// height) as the session's points, sets the diagonal cofactors of models
+// 1 and 2 and removes struck points from Q.
+RetainedPoints read_session_points(Channels& ch, const SessionBlock& b, GpsSession& g, MatView Q);
 
 }  // namespace kamir

@@ -1,46 +1,50 @@
-// GPS session results after the adjustment.
+// GPS session results after the adjustment: the figures of one session.
 //
-// GPSAUS reports every session again, GPSTST one session: for each GPS
-// height difference its adjusted accuracy, the part KORR taken up by the
-// integration polynomial, the residual, the redundancy number, the two
-// tests with the estimated gross error and its effects (adjustment) or
-// the boundary value and its effects (planning); then the reference point
-// test (REFTST) and the session's variance component. With A the design
-// rows of the session, Qxx the cofactors of the unknowns and P its
+// For each GPS height difference its adjusted accuracy, the part KORR
+// taken up by the integration polynomial, the residual, the redundancy
+// number, the two tests with the estimated gross error and its effects
+// (adjustment) or the boundary value and its effects (planning); then the
+// reference point test and the session's variance component. With A the
+// design rows of the session, Qxx the cofactors of the unknowns and P its
 // weight matrix:
 //   Qll = A Qxx A',  W = P Qvv P = P - P Qll P,  r_k = 1 - (Qll P)_kk,
 //   v = A x - l = dH_adj + poly - dH_gps,  KORR = -poly.
+// Everything is formed over the session's own unknowns, so the cost of a
+// session does not grow with the network.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "adjust/solutioninterface.h"
+#include "adjust/warnings.h"
 #include "gps/refpoint.h"
+#include "gps/session.h"
 #include "gps/sessionlines.h"
 #include "gps/variance.h"
-#include "run/channels.h"
+#include "reports/observationtests.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
 namespace kamir {
 
-// What GPSTST found for one session (its lines are written as well).
 struct SessionResult {
-    std::vector<GpsObservation> obs;
-    RefTest ref;
-    VarianceComponent var;
+    int nr = 0;                       // session number
+    std::string reference;            // name of its reference point (11 characters)
+    std::vector<GpsObservation> obs;  // its height differences, in order
+    RefTest ref;                      // test of the reference point
+    VarianceComponent var;            // variance component and mean accuracies
+
+    // The session's share of vTPv and of the redundancy, and its rejected
+    // observations, for the network characteristics.
+    GroupShare share() const;
 };
 
-// Session results of every session; returns each session's share of
-// vTPv and of the redundancy (OMSES, REDSES; index 1..ISESS) for the
-// network characteristics.
-std::vector<GroupShare> GPSAUS(Channels& ch, const RunState& rs, const PointTable& pts, Sessions& gps,
-                               SessionWork& ses, NormalEquations& ne, const Solution& sol);
-
-// One session: forms its figures, writes its table, reference point test
-// and variance component (with OMSES(s) and REDSES(s)). Needs the
-// solved system and the adjusted heights in HAUSG.
-SessionResult GPSTST(Channels& ch, const RunState& rs, int s, const PointTable& pts, Sessions& gps,
-                     SessionWork& ses, NormalEquations& ne, const Solution& sol);
+// The results of session nr from its record and the solved system (the
+// adjusted heights in HAUSG). Progress lines go to `progress`, warnings of
+// the matrix products to `warn`.
+SessionResult session_results(const RunState& rs, const TestGlobals& g, int nr, const PointTable& pts,
+                              GpsSession& ses, const Solution& sol, const LineSink& progress,
+                              const LineSink& warn);
 
 }  // namespace kamir

@@ -1,6 +1,7 @@
 #include "gps/sessions.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "adjust/sessionshare.h"
@@ -35,12 +36,12 @@ void announce(Channels& ch, const RunState& rs, int s)
 }
 
 // The last retained point n becomes the reference: Q refers to it.
-void new_reference(Report& rep, Sessions& gps, int s, SessionWork& ses)
+void new_reference(Report& rep, const GpsSession& g, SessionWork& ses)
 {
-    const int n = gps.IANZ[at(s)];
+    const int n = g.size();
     const MatView Q = ses.PL.view();
     ZEILEN(rep, 6);
-    rep.put(Rec(" NEUER REFERENZPUNKT : ") << A(11, gps.name(s, n)) << F(9, 4, gps.height(s, n))
+    rep.put(Rec(" NEUER REFERENZPUNKT : ") << A(11, g.reference().name) << F(9, 4, g.reference().h)
                                            << F(9, 4, Statistics::SIGMA0 * std::sqrt(Q(n, n))));
     rep.put(" DATUMS-TRANSFORMATION AUF DIESEN PUNKT  ==>  0.0000 ");
     rep.put(" " + repeat('-', 54));
@@ -48,14 +49,14 @@ void new_reference(Report& rep, Sessions& gps, int s, SessionWork& ses)
 }
 
 // GPS points without planimetric coordinates are reported; the run goes on.
-void coordinate_check(Report& rep, const RunState& rs, const CoordinateList& koo, Sessions& gps, int s)
+void coordinate_check(Report& rep, const RunState& rs, const CoordinateList& koo, const GpsSession& g)
 {
-    for (int j = 1; j <= gps.IANZ[at(s)]; ++j) {
+    for (const SessionPoint& p : g.points) {
         bool found = false;
-        for (int e = 1; e <= rs.net.area.NKOO && !found; ++e) found = koo.name[at(e)] == gps.name(s, j);
+        for (int e = 1; e <= rs.net.area.NKOO && !found; ++e) found = koo.name[at(e)] == p.name;
         if (found) continue;
         rep.put(" FOLGENDER GPS-PUNKT IST NICHT IM LAGEKOORDINATENVERZEICHNIS:");
-        rep.put(" " + gps.name(s, j));
+        rep.put(" " + p.name);
     }
 }
 
@@ -66,40 +67,48 @@ void mean_accuracy(Report& rep, double SIGSES)
     rep.put(Rec(" DURCHSCHN.-GENAUIGKEIT D. HOEHENDIFFERENZEN : ") << F(10, 6, SIGSES) << " (m)");
 }
 
-void one_session(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateList& koo, Sessions& gps,
+// The session keeps its weight matrix for the results.
+void keep_weights(GpsSession& g, MatView P)
+{
+    const int m = g.ndh();
+    if (m > g.P.rows()) throw std::out_of_range("GPSSES: Gewichtsspeicher zu klein");
+    for (int q = 1; q <= m; ++q)
+        for (int p = 1; p <= m; ++p) g.P(p, q) = P(p, q);
+}
+
+void one_session(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateList& koo, GpsSession& g,
                  SessionWork& ses, NormalEquations& ne, int s)
 {
     announce(ch, rs, s);
     const MatView Q = ses.PL.view();
     NULLM(Q, Q.rows, Q.cols);
     SessionBlock b = read_session_header(ch.control, s);
-    gps.FAKLOK[at(s)] = b.FAKLOK;
-    gps.SIGSES[at(s)] = b.SIGSES;
-    gps.IANZ[at(s)] = b.IANZ;
+    g.FAKLOK = b.FAKLOK;
+    g.SIGSES = b.SIGSES;
     check_session_header(ch, b, rs.cap.NB);
     read_file_name_line(ch.control, b);
     list_session_counts(ch.report, b, rs.net.card.GLOBFAK);
     stochastic_model(ch, rs.control_name, rs.net.card.GLOBFAK, b, Q);
     points_heading(ch, b);
-    const RetainedPoints kept = read_session_points(ch, b, gps, Q);
+    const RetainedPoints kept = read_session_points(ch, b, g, Q);
 
     const int n = b.IANZ - kept.struck;
     if (n < 2) stop_too_few_points(ch, b, n);
     const int ndh = n - 1;
-    gps.IANZ[at(s)] = n;
     rs.st.NGPSDH += ndh;
-    if (b.ISTOCH != kEqualSigma) gps.SIGSES[at(s)] = std::sqrt(kept.S / ndh);
-    if (kept.refstruck) new_reference(ch.report, gps, s, ses);
-    if (rs.net.card.IANSATZ != 0) coordinate_check(ch.report, rs, koo, gps, s);
+    if (b.ISTOCH != kEqualSigma) g.SIGSES = std::sqrt(kept.S / ndh);
+    if (kept.refstruck) new_reference(ch.report, g, ses);
+    if (rs.net.card.IANSATZ != 0) coordinate_check(ch.report, rs, koo, g);
 
     ch.progress("        Aufstellung der Designmatrix A ");
-    GPSAMA(ch, rs, s, b.ISTOCH, pts, gps, ses, kept.lines);
-    if (!kept.refstruck) mean_accuracy(ch.report, gps.SIGSES[at(s)]);
+    GPSAMA(ch, rs, s, b.ISTOCH, pts, g, ses, kept.lines);
+    if (!kept.refstruck) mean_accuracy(ch.report, g.SIGSES);
 
-    if (b.ISTOCH == kFullMatrix) check_covariance(ch, b, gps, Q, ndh, kept.records);
+    if (b.ISTOCH == kFullMatrix) check_covariance(ch, b, g, Q, ndh, kept.records);
     weight_matrix(ch, b, kept.refstruck, Q, ndh, ses.INVIDX);
     ch.progress("        Berechnung des Session-Normalgleichungsanteils");
-    SESSNG(s, rs.net.unk, gps.IANZ, ses.ASES.view(), Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, gps, ne, rs.st.LTPL);
+    SESSNG(g.A.view(), g.cols, Q, ses.WVEK, ne.NBLOCK.view(), ne.NSVEK, ne, rs.st.LTPL);
+    keep_weights(g, Q);
 }
 
 }  // namespace
@@ -108,7 +117,7 @@ void GPSSES(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateL
             SessionWork& ses, NormalEquations& ne)
 {
     ch.progress("... ABARBEITEN DER RELATIVEN GPS-SESSIONS ");
-    for (int s = 1; s <= rs.net.card.ISESS; ++s) one_session(ch, rs, pts, koo, gps, ses, ne, s);
+    for (int s = 1; s <= rs.net.card.ISESS; ++s) one_session(ch, rs, pts, koo, gps.session(s), ses, ne, s);
 }
 
 }  // namespace kamir

@@ -15,7 +15,9 @@
 
 namespace kamir {
 
-// Reads every GPS session and adds its share to the normal equations.
+// Reads every GPS session into its record (points with their table
+// positions, design rows, weight matrix) and adds its share to the normal
+// equations.
 void GPSSES(Channels& ch, RunState& rs, const PointTable& pts, const CoordinateList& koo, Sessions& gps,
             SessionWork& ses, NormalEquations& ne);
 

@@ -102,9 +102,8 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], pts.IPTYP[u],
                               pts.HAUSG[u], g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
     }
-    const auto picture_index = [&](const std::string& name) {
-        return (*at)[static_cast<std::size_t>(pts.index.find(name))];
-    };
+    // Position in the picture of the point at table position i.
+    const auto picture_index = [&](int i) { return (*at)[static_cast<std::size_t>(i)]; };
 
     const LevellingResults levelling(rs, pts, niv, sol);
     pic.for_each_line = [levelling, at](const LineVisitor& visit) {
@@ -117,13 +116,14 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
 
     const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
-        const int n = gps.IANZ[static_cast<std::size_t>(s)];
+        const int n = gps.points(s);
         if (n < 2) continue;
+        const GpsSession& ses = gps.session(s);
         // The last retained point of a session is its reference.
-        PictureSession ps{s, picture_index(gps.name(s, n)), {}};
+        PictureSession ps{s, picture_index(ses.reference().index), {}};
         if (ps.reference < 0) continue;
         for (int j = 1; j < n; ++j)
-            if (const int p = picture_index(gps.name(s, j)); p >= 0) ps.others.push_back(p);
+            if (const int p = picture_index(ses.point(j).index); p >= 0) ps.others.push_back(p);
         pic.sessions.push_back(ps);
     }
     return pic;

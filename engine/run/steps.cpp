@@ -10,7 +10,7 @@
 #include "adjust/residualsum.h"
 #include "adjust/relative.h"
 #include "adjust/solution.h"
-#include "gps/sessionresults.h"
+#include "gps/sessionreport.h"
 #include "gps/sessions.h"
 #include "input/coordinates.h"
 #include "input/levelling.h"
@@ -123,7 +123,7 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     }
     if (card.ISESS > 0 && card.IGPSTY == 0) {
         ch.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
-        rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, w.ses, w.ne, sol);
+        rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, sol);
     }
     ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
     rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol, height_results(rs, w.pts, sol));

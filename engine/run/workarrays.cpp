@@ -71,17 +71,25 @@ std::vector<std::int64_t> session_orders(const ScanCounts& counts)
     return std::vector<std::int64_t>(static_cast<std::size_t>(counts.sessions), counts.largest_session);
 }
 
-// Sum of the squared session orders: the stored weight matrices.
-Size session_weights(const ScanCounts& counts)
+// Bytes of one session's own store for m scanned points: its weight
+// matrix (m x m), its design rows (at most m rows over its points and ten
+// integration columns) and its points.
+Size session_bytes(std::uint64_t m)
+{
+    return add(mul(add(mul(m, m), mul(m, m + 10)), kReal), mul(m, add(kName, add(kReal, kInt))));
+}
+
+// The stores of all sessions.
+Size session_stores(const ScanCounts& counts)
 {
     if (counts.sessions < 0) return Size(std::nullopt);
+    Size total = mul(static_cast<std::uint64_t>(counts.sessions), sizeof(GpsSession));
     if (counts.session_sizes.size() != static_cast<std::uint64_t>(counts.sessions)) {
         const auto m = static_cast<std::uint64_t>(counts.largest_session > 0 ? counts.largest_session : 0);
-        return mul(static_cast<std::uint64_t>(counts.sessions), mul(m, m));
+        return add(total, mul(static_cast<std::uint64_t>(counts.sessions), session_bytes(m)));
     }
-    Size total = 0;
     for (std::int64_t m : counts.session_sizes)
-        if (m > 0) total = add(total, mul(static_cast<std::uint64_t>(m), static_cast<std::uint64_t>(m)));
+        if (m > 0) total = add(total, session_bytes(static_cast<std::uint64_t>(m)));
     return total;
 }
 
@@ -108,37 +116,28 @@ Size sparse_matrix_bytes(const Capacities& cap)
 
 void Sessions::size_weights(const std::vector<std::int64_t>& orders)
 {
-    PLOFF.assign(orders.size() + 1, 0);
-    PLORD.assign(orders.size() + 1, 0);
-    std::size_t next = 0;
+    list.assign(orders.size() + 1, GpsSession{});
     for (std::size_t s = 1; s <= orders.size(); ++s) {
-        const std::int64_t m = orders[s - 1] > 0 ? orders[s - 1] : 0;
-        PLOFF[s] = next;
-        PLORD[s] = static_cast<int>(m);
-        next += static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
+        const int m = orders[s - 1] > 0 ? static_cast<int>(orders[s - 1]) : 0;
+        list[s].P = Matrix(m, m);
     }
-    PLSES.assign(next, 0.0);
 }
 
 std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCounts& counts, bool sparse)
 {
-    const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH), ns = u(cap.NS),
+    const std::uint64_t numax = u(cap.NUMAX), n = u(cap.N), mdh = u(cap.MDH),
                         nb = u(cap.NB), nsr = u(session_order(cap));
     Size total = 0;
     total = add(total, sparse ? sparse_matrix_bytes(cap) : mul(mul(numax, numax), kReal));  // NMAT
     total = add(total, mul(mul(nsr, nsr), kReal));                // NBLOCK
-    total = add(total, mul(mul(numax, 5), kReal));                // NVEK XVEK NSVEK GVEC1 GVEC2
+    total = add(total, mul(mul(numax, 3), kReal));                // NVEK XVEK NSVEK
     total = add(total, mul(mul(numax, 6), kInt));                 // inversion indices
-    total = add(total, mul(mul(nb, numax), kReal));               // ASES
-    total = add(total, mul(numax, kReal));                        // UVEC
-    total = add(total, mul(mul(nb, 3), kReal));                   // WVEK BVEC1 BVEC2
+    total = add(total, mul(nb, kReal));                           // WVEK
     total = add(total, mul(mul(mul(nb, nb), 3), kReal));          // PL WORK1 WORK2
     total = add(total, mul(mul(nb, 6), kInt));                    // session inversion indices
     total = add(total, mul(n, add(add(kName, mul(5, kReal)), mul(2, kInt))));  // point table
     total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(2, kReal)))));  // levelling
-    total = add(total, mul(mul(ns, nb), add(kName, kReal)));     // GPSNAM HGPS
-    total = add(total, mul(ns, add(mul(2, kReal), kInt)));        // FAKLOK SIGSES IANZ
-    total = add(total, mul(session_weights(counts), kReal));      // PLSES
+    total = add(total, session_stores(counts));                   // sessions
     return total.v;
 }
 
@@ -168,15 +167,9 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
         w.ne.XVEK = rvec(numax);
         w.ne.NBLOCK = Matrix(nsr, nsr);
         w.ne.NSVEK = rvec(numax);
-        w.ne.GVEC1 = rvec(numax);
-        w.ne.GVEC2 = rvec(numax);
         w.ne.INVIDX.assign(6, ivec(numax));
 
-        w.ses.ASES = Matrix(nb, numax);
-        w.ses.UVEC = rvec(numax);
         w.ses.WVEK = rvec(nb);
-        w.ses.BVEC1 = rvec(nb);
-        w.ses.BVEC2 = rvec(nb);
         w.ses.PL = Matrix(nb, nb);
         w.ses.WORK1 = Matrix(nb, nb);
         w.ses.WORK2 = Matrix(nb, nb);
@@ -197,14 +190,8 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
         w.niv.DH = rvec(cap.MDH);
         w.niv.PNIV = rvec(cap.MDH);
 
-        const std::size_t nsnb = static_cast<std::size_t>(ns) * static_cast<std::size_t>(nb);
         w.gps.ns = ns;
         w.gps.nb = nb;
-        w.gps.GPSNAM.assign(nsnb, std::string(11, ' '));
-        w.gps.HGPS.assign(nsnb, 0.0);
-        w.gps.FAKLOK = rvec(ns);
-        w.gps.SIGSES = rvec(ns);
-        w.gps.IANZ = ivec(ns);
         w.gps.size_weights(session_orders(counts));
     } catch (const std::bad_alloc&) {
         w = WorkArrays();

@@ -12,7 +12,8 @@
 // normal matrix holds only the columns one session can touch (its points
 // and at most ten integration parameters), order NB + 10, instead of a
 // second NUMAX x NUMAX array; each session's stored weight matrix has the
-// order of its own scanned size, not NB.
+// order of its own scanned size, not NB, and its design rows span only the
+// unknowns it touches, not NUMAX columns.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 #include "adjust/matrix.h"
 #include "adjust/sparsenormals.h"
+#include "gps/session.h"
 #include "run/nameindex.h"
 #include "run/runstate.h"
 
@@ -48,46 +50,22 @@ struct Levelling {
     RVec DH, PNIV;
 };
 
-// GPS session data (extents NS and NB).
+// GPS sessions (extent NS): session s at list[s], element 0 unused.
 struct Sessions {
     int ns = 0, nb = 0;
-    Names GPSNAM;            // ns x nb, (s, j) at (s-1) + (j-1)*ns
-    RVec HGPS;               // ns x nb
-    RVec FAKLOK, SIGSES;
-    IVec IANZ;
-    // Stored weight matrices: session s owns an order x order block (its
-    // scanned number of points) from PLOFF[s] on, by columns; a session
-    // does not reserve the largest session's square.
-    RVec PLSES;
-    std::vector<std::size_t> PLOFF;
-    IVec PLORD;
+    std::vector<GpsSession> list;
 
-    std::string& name(int s, int j) { return GPSNAM[idx(s, j)]; }
-    const std::string& name(int s, int j) const { return GPSNAM[idx(s, j)]; }
-    double& height(int s, int j) { return HGPS[idx(s, j)]; }
-    double height(int s, int j) const { return HGPS[idx(s, j)]; }
-    double& weight(int s, int a, int b) { return PLSES[weight_index(s, a, b)]; }
-    double weight(int s, int a, int b) const { return PLSES[weight_index(s, a, b)]; }
-    // Order of session s's stored weight matrix; 0 outside the sessions.
-    int weight_order(int s) const
+    GpsSession& session(int s) { return list[static_cast<std::size_t>(s)]; }
+    const GpsSession& session(int s) const { return list[static_cast<std::size_t>(s)]; }
+    // Retained points of session s; 0 outside the sessions.
+    int points(int s) const
     {
-        return s >= 1 && static_cast<std::size_t>(s) < PLORD.size() ? PLORD[static_cast<std::size_t>(s)] : 0;
+        return s >= 1 && static_cast<std::size_t>(s) < list.size() ? session(s).size() : 0;
     }
-    // Sizes the stored weight matrices, zero-filled; orders[s - 1] is the
-    // order of session s (negative counts as 0).
+    // Sizes each session's weight matrix, zero-filled: orders[s - 1] is the
+    // order of session s (its scanned number of points; negative counts as
+    // 0), so a session does not reserve the largest session's square.
     void size_weights(const std::vector<std::int64_t>& orders);
-
-private:
-    std::size_t weight_index(int s, int a, int b) const
-    {
-        const auto i = static_cast<std::size_t>(s);
-        return PLOFF[i] + static_cast<std::size_t>(a - 1) +
-               static_cast<std::size_t>(PLORD[i]) * static_cast<std::size_t>(b - 1);
-    }
-    std::size_t idx(int s, int j) const
-    {
-        return static_cast<std::size_t>(s - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ns);
-    }
 };
 
 // Normal equations (extent NUMAX), filled through adjust/assembly.h. On
@@ -102,16 +80,12 @@ struct NormalEquations {
     RVec XVEK;               // unknowns, formed by NGLOES for the solution
     Matrix NBLOCK;           // session A'PA; the parameter block is inverted here for the solution
     RVec NSVEK;              // session A'Pl
-    RVec GVEC1, GVEC2;       // work of the GPS session results
     std::vector<IVec> INVIDX;  // six index vectors for the inversion
 };
 
-// Work of one GPS session (extents NB and NUMAX).
+// Work of the GPS session being read (extent NB).
 struct SessionWork {
-    Matrix ASES;             // NB x NUMAX design matrix
-    RVec UVEC;               // NUMAX, work of the session results
-    RVec WVEK;               // NB, reduced observations / residuals
-    RVec BVEC1, BVEC2;       // NB, work of the session results
+    RVec WVEK;               // NB, misclosures of the session being read
     Matrix PL;               // NB x NB, cofactor then weight matrix
     Matrix WORK1, WORK2;     // NB x NB
     std::vector<IVec> INVIDX;  // six index vectors of length NB
