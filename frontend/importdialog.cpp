@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,12 +94,17 @@ ImportDialog::ImportDialog(const Services& services, const QStringList& recordin
     mean_ = new QCheckBox(QStringLiteral("Hin- und Rückmessung als Mittel"), checks);
     mean_->setObjectName(QStringLiteral("meanOfRuns"));
     mean_->setChecked(tolerances.meanOfRuns);
-    auto* form = new QFormLayout(checks);
-    form->addRow(QStringLiteral("Stationsdifferenz (mm):"), station_);
-    form->addRow(QStringLiteral("Hin/Rück k (mm/√km):"), k_);
-    form->addRow(mean_);
     auto* recheck = button(QStringLiteral("Neu prüfen"), "recheckButton", checks);
-    form->addRow(recheck);
+    auto* row = new QHBoxLayout(checks);
+    row->addWidget(new QLabel(QStringLiteral("Stationsdifferenz (mm):"), checks));
+    row->addWidget(station_);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("Hin/Rück k (mm/√km):"), checks));
+    row->addWidget(k_);
+    row->addSpacing(12);
+    row->addWidget(mean_);
+    row->addStretch();
+    row->addWidget(recheck);
 
     verdict_ = new QLabel(this);
     verdict_->setObjectName(QStringLiteral("verdictLabel"));
