@@ -4,6 +4,7 @@
 
 #include "fieldbook/controllines.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,8 +90,10 @@ std::optional<std::string> withFirstValue(const std::string& line, int value, in
         return std::nullopt;
     const std::size_t end = line.find_first_of(" \t,/\r\n", begin);
     const std::string token = line.substr(begin, end - begin);
-    if (token.empty() || token.find_first_not_of("+0123456789") != std::string::npos ||
-        token.find('+', 1) != std::string::npos || std::stol(token) != value)
+    const std::size_t digits = token.starts_with('+') ? 1 : 0;
+    int read = 0;
+    const auto [rest, error] = std::from_chars(token.data() + digits, token.data() + token.size(), read);
+    if (error != std::errc() || rest != token.data() + token.size() || token.size() == digits || read != value)
         return std::nullopt;
     return line.substr(0, begin) + std::to_string(replacement) + line.substr(begin + token.size());
 }

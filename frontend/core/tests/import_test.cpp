@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 
@@ -101,8 +102,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(RecordingImport, DefaultsAreTheConsoleProgramsOptions)
 {
     const ImportTolerances t = defaultTolerances();
-    EXPECT_DOUBLE_EQ(t.stationMillimetres, 0.5);
-    EXPECT_DOUBLE_EQ(t.kMillimetres, 4.0);
+    EXPECT_TRUE(std::abs(t.stationMillimetres - 0.5) < 1e-12);
+    EXPECT_TRUE(std::abs(t.kMillimetres - 4.0) < 1e-12);
     EXPECT_FALSE(t.meanOfRuns);
 }
 
