@@ -21,6 +21,7 @@ std::string describe(const io::InputError& e)
     case io::InputError::Kind::EndOfFile: return where + ": Datei endet vor " + e.field;
     case io::InputError::Kind::TooLong: return where + ": Zeile zu lang (" + e.found + " Zeichen)";
     case io::InputError::Kind::NotANumber:
+    case io::InputError::Kind::OutOfRange:
     case io::InputError::Kind::NotAnInteger: break;
     }
     return where + ": " + e.field + " nicht lesbar: \"" + e.found + "\"";
