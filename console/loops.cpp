@@ -41,8 +41,7 @@ int loop_check_main(int argc, char** argv)
         return control.lines.empty() && control.error.rfind("Steuerdatei", 0) == 0 ? 1 : 4;
     }
     const kamir::fieldbook::LoopCheck check = kamir::fieldbook::check_loops(control.lines, k);
-    std::string text = kamir::fieldbook::loop_listing(check, control.lines, k);
-    if (control.struck > 0) text += "Gestrichene Linien, nicht beruecksichtigt: " + std::to_string(control.struck) + "\n";
+    const std::string text = kamir::fieldbook::control_loop_listing(control, check, k);
     std::fputs(text.c_str(), stdout);
     for (const kamir::fieldbook::Loop& l : check.loops)
         if (!l.passed) return 8;

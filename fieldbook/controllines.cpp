@@ -1,5 +1,6 @@
 #include "controllines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "input/levellingrecord.h"
@@ -20,6 +21,7 @@ std::string describe(const io::InputError& e)
     case io::InputError::Kind::EndOfFile: return where + ": Datei endet vor " + e.field;
     case io::InputError::Kind::TooLong: return where + ": Zeile zu lang (" + e.found + " Zeichen)";
     case io::InputError::Kind::NotANumber:
+    case io::InputError::Kind::OutOfRange:
     case io::InputError::Kind::NotAnInteger: break;
     }
     return where + ": " + e.field + " nicht lesbar: \"" + e.found + "\"";
@@ -37,14 +39,20 @@ ControlLines read_control_lines(const std::string& path)
     }
     try {
         for (int i = 0; i < 4; ++i) io::read_line(f, "Kopfzeilen und Berechnungsfall");
-        int points = 0, records = 0, model = 0;
+        int points = 0, model = 0;
         io::ListRead(f, "Punktparameter").integer(points, "IHOEH");
-        io::ListRead(f, "Nivellementparameter").integer(records, "INIV").integer(model, "IMODNIV");
+        io::ListRead levelling(f, "Nivellementparameter");
+        levelling.integer(out.records, "INIV");
+        out.records_line = f.line_number();
+        levelling.integer(model, "IMODNIV");
         io::read_line(f, "GPS-Parameter");
         out.with_lengths = model == 1;
         for (int i = 0; i < points; ++i) io::read_line(f, "Punktliste");
-        for (int i = 0; i < records; ++i) {
+        out.last_line = f.line_number();
+        for (int i = 0; i < out.records; ++i) {
             const LevellingRecord r = read_levelling_record(f);
+            out.last_line = r.line;
+            out.highest_nr = std::max(out.highest_nr, r.nr);
             if (r.struck) {
                 ++out.struck;
                 continue;
@@ -57,6 +65,14 @@ ControlLines read_control_lines(const std::string& path)
         out.error = describe(e);
     }
     return out;
+}
+
+std::string control_loop_listing(const ControlLines& control, const LoopCheck& check, double k)
+{
+    std::string text = loop_listing(check, control.lines, k);
+    if (control.struck > 0)
+        text += "Gestrichene Linien, nicht beruecksichtigt: " + std::to_string(control.struck) + "\n";
+    return text;
 }
 
 }  // namespace kamir::fieldbook

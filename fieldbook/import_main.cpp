@@ -132,10 +132,7 @@ int main(int argc, char** argv)
         sources.push_back(std::move(s));
     }
     const ImportResult r = import_recordings(sources, a.options);
-    std::string protocol = r.protocol.text();
-    protocol += r.exit_code() == 0   ? "Alle Pruefungen bestanden.\n"
-                : r.exit_code() == 1 ? "Nicht alle Pruefungen bestanden.\n"
-                                     : "Nicht lesbar: keine Datensaetze geschrieben.\n";
+    const std::string protocol = protocol_with_verdict(r);
     if (a.protocol_path.empty()) {
         std::fputs(protocol.c_str(), stderr);
     } else {

@@ -121,6 +121,14 @@ ImportResult import_recordings(const std::vector<SourceText>& files, const Impor
     return r;
 }
 
+std::string protocol_with_verdict(const ImportResult& r)
+{
+    const int code = r.exit_code();
+    return r.protocol.text() + (code == 0   ? "Alle Pruefungen bestanden.\n"
+                                : code == 1 ? "Nicht alle Pruefungen bestanden.\n"
+                                            : "Nicht lesbar: keine Datensaetze geschrieben.\n");
+}
+
 std::string levelling_record_text(const LevellingOutput& r)
 {
     char buf[128];

@@ -49,6 +49,9 @@ constexpr const char* kStruckMark = "PRUEF";
 
 ImportResult import_recordings(const std::vector<SourceText>& files, const ImportOptions& opt);
 
+// The protocol with its closing verdict line.
+std::string protocol_with_verdict(const ImportResult& r);
+
 // The record as a control-file line: I4, 1X, A11, 1X, A11, F15.5, F10.5, A5.
 std::string levelling_record_text(const LevellingOutput& r);
 

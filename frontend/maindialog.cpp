@@ -6,6 +6,9 @@
 #include "editorlauncher.h"
 #include "editorsetting.h"
 #include "fieldcheck.h"
+#include "importdialog.h"
+#include "listingview.h"
+#include "loopcheck.h"
 #include "optionsdialog.h"
 #include "resultview.h"
 #include "systemmenu.h"
@@ -76,6 +79,8 @@ MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places,
     connect(ui_->endButton, &QPushButton::clicked, this, &MainDialog::end);
     connect(ui_->reportButton, &QPushButton::clicked, this, [this] { showResults(false); });
     connect(ui_->pictureButton, &QPushButton::clicked, this, [this] { showResults(true); });
+    connect(ui_->importButton, &QPushButton::clicked, this, &MainDialog::importRecordings);
+    connect(ui_->loopsButton, &QPushButton::clicked, this, &MainDialog::checkLoops);
     connect(runner_, &ComputationRunner::finished, this, &MainDialog::computationFinished);
 
     // Where there is no system menu to extend, the About box is reached
@@ -236,6 +241,34 @@ void MainDialog::showAbout()
 {
     AboutBox about(services_, this);
     about.exec();
+}
+
+void MainDialog::importRecordings()
+{
+    const QStringList recordings = services_.files->chooseExisting(this, recordingsRequest());
+    if (recordings.isEmpty())
+        return;
+    ImportDialog dialog(services_, recordings, nativeNames(names()), tolerances_, this);
+    dialog.exec();
+    tolerances_ = dialog.tolerances();
+}
+
+void MainDialog::checkLoops()
+{
+    const LoopCheckOutcome outcome = checkControlLoops(nativeNames(names()).control, tolerances_.kMillimetres);
+    if (!outcome.readable) {
+        services_.messages->show(this, QString::fromStdString(outcome.text));
+        return;
+    }
+    if (loops_ == nullptr)
+        loops_ = new ListingView(this);
+    loops_->showListing(QStringLiteral("Schleifen: ") + ui_->inputName->text(),
+                        outcome.withinTolerance
+                            ? QStringLiteral("Alle Schleifen in der Toleranz k·√L, k = %1 mm/√km.")
+                                  .arg(tolerances_.kMillimetres, 0, 'f', 2)
+                            : QStringLiteral("Schleifen über der Toleranz k·√L, k = %1 mm/√km!")
+                                  .arg(tolerances_.kMillimetres, 0, 'f', 2),
+                        outcome.withinTolerance, QString::fromStdString(outcome.text));
 }
 
 void MainDialog::reject()

@@ -1,9 +1,11 @@
 // The main dialog: the three file names with their browse and edit
 // buttons, the recent runs, "Bericht", "Netzbild", "Optionen...",
-// "Berechnen" (the default button) and "Ende".
+// "Berechnen" (the default button) and "Ende"; "Importieren..." for
+// digital-level recordings and "Schleifen" for the loop check.
 #pragma once
 
 #include "computationrunner.h"
+#include "recordingimport.h"
 #include "services.h"
 #include "settings.h"
 
@@ -16,6 +18,7 @@ namespace Ui {
 class MainDialog;
 }
 class QLineEdit;
+class ListingView;
 class ResultView;
 
 // Where the dialog finds the engine library and keeps its settings, and
@@ -37,6 +40,8 @@ public:
     bool computing() const { return runner_->busy(); }
     // The results window, once a run or a button has opened it.
     ResultView* resultView() const { return results_; }
+    // The loop check's window, once "Schleifen" has opened it.
+    ListingView* loopView() const { return loops_; }
 
 signals:
     // A computation has ended and its message has been shown.
@@ -63,6 +68,8 @@ private:
     void fillRecentMenu();
     void openOptions();
     void showAbout();
+    void importRecordings();
+    void checkLoops();
     void end();
 
     Services services_;
@@ -74,6 +81,8 @@ private:
     RunFiles running_;  // the names of the computation under way
     ComputationRunner* runner_;
     ResultView* results_ = nullptr;
+    ListingView* loops_ = nullptr;
+    ImportTolerances tolerances_ = defaultTolerances();  // kept while the program runs
     QString reportPath_;   // the report of the last finished computation
     QString picturePath_;  // its network picture, when the run drew one
     bool systemMenuExtended_ = false;

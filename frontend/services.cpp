@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -25,6 +26,14 @@ public:
         QMessageBox box(boxIcon, QStringLiteral("KamirWin"), text, QMessageBox::Ok, parent);
         box.exec();
     }
+    bool ask(QWidget* parent, const QString& question) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("KamirWin"), question, QMessageBox::NoButton, parent);
+        QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        box.setDefaultButton(box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole));
+        box.exec();
+        return box.clickedButton() == yes;
+    }
 };
 
 class DesktopFileChooser final : public FileChooser {
@@ -42,6 +51,20 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    }
+    QStringList chooseExisting(QWidget* parent, const FileDialogRequest& request) override
+    {
+        QFileDialog dialog(parent, request.title, QDir::currentPath());
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(qtNameFilters(request.filter));
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        QStringList chosen;
+        for (const QString& file : dialog.selectedFiles())
+            chosen << QDir::toNativeSeparators(file);
+        return chosen;
     }
 };
 

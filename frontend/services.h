@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,6 +17,8 @@ public:
     virtual ~MessageBoxes() = default;
     virtual void show(QWidget* parent, const QString& text, MessageIcon icon) = 0;
     void show(QWidget* parent, const QString& text) { show(parent, text, MessageIcon::Warning); }
+    // A question with the buttons "Ja" and "Nein"; true for "Ja".
+    virtual bool ask(QWidget* parent, const QString& question) = 0;
 };
 
 // An open-file dialog. The filter has the form "description|pattern|...||".
@@ -30,6 +33,8 @@ public:
     virtual ~FileChooser() = default;
     // The chosen full path, or an empty text when the user cancels.
     virtual QString choose(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Several existing files at once; empty when the user cancels.
+    virtual QStringList chooseExisting(QWidget* parent, const FileDialogRequest& request) = 0;
 };
 
 // Hands a link target to the desktop's "open" action. The result follows

@@ -12,6 +12,8 @@ std::string trimmed(const std::string& name)
     return end == std::string::npos ? std::string() : name.substr(0, end + 1);
 }
 
+} // namespace
+
 bool sameFile(const std::string& a, const std::string& b)
 {
     if (a.empty() || b.empty())
@@ -20,8 +22,6 @@ bool sameFile(const std::string& a, const std::string& b)
     const bool same = std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), error);
     return !error && same;
 }
-
-} // namespace
 
 std::vector<std::string> reportOutputs(const std::string& report)
 {

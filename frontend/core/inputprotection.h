@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// True when both names lead to one file (links and spellings resolved);
+// false when either is empty or missing.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Every file the engine writes for a report name: the report, the results
 // file and the export and picture files beside it.
 std::vector<std::string> reportOutputs(const std::string& report);

@@ -16,6 +16,12 @@ public:
         texts << text;
         icons << icon;
     }
+    // Answers the questions in turn; "Nein" once the answers run out.
+    bool ask(QWidget*, const QString& question) override
+    {
+        questions << question;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
     void clear()
     {
         texts.clear();
@@ -23,6 +29,8 @@ public:
     }
     QStringList texts;
     QList<MessageIcon> icons;
+    QStringList questions;
+    QList<bool> answers;
 };
 
 class ScriptedFileChooser final : public FileChooser {
@@ -32,7 +40,13 @@ public:
         requests << request;
         return answer;
     }
+    QStringList chooseExisting(QWidget*, const FileDialogRequest& request) override
+    {
+        requests << request;
+        return answers;
+    }
     QString answer;
+    QStringList answers;  // for the choice of several files
     QList<FileDialogRequest> requests;
 };
 
