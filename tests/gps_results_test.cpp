@@ -535,7 +535,7 @@ TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
     ASSERT_EQ(stat.sessions.size(), 4u);
     for (int s = 1; s <= 4; ++s) {
         const GroupShare& share = run.rs.st.SESGRP[static_cast<std::size_t>(s)];
-        const GroupAccuracy& row = stat.sessions[static_cast<std::size_t>(s - 1)];
+        const GroupFigures& row = stat.sessions[static_cast<std::size_t>(s - 1)];
         EXPECT_EQ(row.omega, share.OMEGA);
         EXPECT_EQ(row.red, share.RED);
     }

@@ -92,7 +92,7 @@ TEST(Netzch, RecordOfTheGroups)
     struct Expected {
         double omega, red, s, F;
     };
-    auto expect = [](const GroupAccuracy& g, const Expected& e) {
+    auto expect = [](const GroupFigures& g, const Expected& e) {
         EXPECT_NEAR(g.omega, e.omega, 1e-15);
         EXPECT_NEAR(g.red, e.red, 1e-12);
         EXPECT_NEAR(g.s, e.s, 1e-12);

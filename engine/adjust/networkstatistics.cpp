@@ -9,9 +9,9 @@ namespace {
 // A redundancy share up to this leaves a group without control.
 constexpr double kNoControl = 1e-6;
 
-GroupAccuracy accuracy(double omega, double red, bool planning)
+GroupFigures accuracy(double omega, double red, bool planning)
 {
-    GroupAccuracy g{omega, red, Statistics::SIGMA0, 1.0};
+    GroupFigures g{omega, red, Statistics::SIGMA0, 1.0};
     if (planning || red <= kNoControl) return g;
     g.s = std::sqrt(std::fabs(omega / red));
     g.F = g.s / Statistics::SIGMA0;
@@ -37,7 +37,7 @@ NetworkStatistics network_statistics(const RunState& rs)
         red += share.RED;
     }
     if (rs.net.card.ISESS > 1) {
-        GroupAccuracy gps = accuracy(omega, red, planning);
+        GroupFigures gps = accuracy(omega, red, planning);
         // Without control in all sessions the last session's s and F stand.
         if (red <= kNoControl) {
             gps.s = n.sessions.back().s;

@@ -22,7 +22,7 @@
 #include "gps/session.h"
 #include "gps/sessionlines.h"
 #include "gps/variance.h"
-#include "reports/observationtests.h"
+#include "adjust/observationtests.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
