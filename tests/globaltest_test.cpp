@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/adjustedheights.h"
 #include "adjust/globaltest.h"
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
@@ -14,7 +15,6 @@
 #include "adjust/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
-#include "adjust/adjustedheights.h"
 #include "reports/globalparams.h"
 #include "reports/globaltestreport.h"
 #include "reports/testcharacteristics.h"

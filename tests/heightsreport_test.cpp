@@ -382,6 +382,10 @@ TEST(HeightsReport, RecordMatchesTheReference)
         ASSERT_EQ(fr.nondatum.size(), 3u);
         ASSERT_EQ(fr.datum.size(), 3u);
         EXPECT_TRUE(fr.new_points.empty() && fr.hierarchical.empty());
+        // P1, P2, P5 are the datum points.
+        EXPECT_TRUE(fr.kind.free);
+        EXPECT_EQ(fr.kind.datum, 3);
+        EXPECT_EQ(fr.kind.nondatum, 3);
         for (const auto* rows : {&fr.nondatum, &fr.datum})
             for (const AdjustedHeight& r : *rows) {
                 const std::string name = trimmed(r.name);
@@ -398,6 +402,11 @@ TEST(HeightsReport, RecordMatchesTheReference)
         SolvedRun crun(connected);
         const HeightResults cr = height_results(crun.rs, crun.w.pts, *crun.sol);
         EXPECT_TRUE(cr.nondatum.empty() && cr.datum.empty());
+        // S1 to S4 stochastic, H1 and H2 hierarchical, N1 and N2 new.
+        EXPECT_FALSE(cr.kind.free);
+        EXPECT_EQ(cr.kind.stochastic, 4);
+        EXPECT_EQ(cr.kind.hierarchical, 2);
+        EXPECT_EQ(cr.kind.new_points, 2);
         ASSERT_EQ(cr.new_points.size(), 2u);
         ASSERT_EQ(cr.hierarchical.size(), 2u);
         for (const AdjustedHeight& r : cr.new_points) {

@@ -84,7 +84,7 @@ public:
     void solve()
     {
         sol = solve_network(ch, rs, w, kMemory);
-        form_statistics(ch, rs, w, *sol);
+        global = form_statistics(ch, rs, w, *sol);
     }
 
     // The files as written so far (closes them).
@@ -119,6 +119,7 @@ public:
     RunState rs;
     WorkArrays w;
     std::unique_ptr<Solution> sol;  // after solve()
+    GlobalTest global;              // after solve()
     std::string control_path, report_path, results_path;
 };
 

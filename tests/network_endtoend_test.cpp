@@ -95,6 +95,12 @@ void check_against_reference(const Net& net)
     const NetAdjustment adj = adjust_net(net);
     EXPECT_EQ(run.rs.st.NRED, adj.lsq.f);
     EXPECT_NEAR(run.rs.st.SIGPOST, adj.lsq.s0post(), 1e-12);
+    // The global test's record against the reference: f, vTPv and
+    // TG = vTPv / f / SIGMA0^2.
+    EXPECT_EQ(run.global.counts.NRED, adj.lsq.f);
+    EXPECT_NEAR(run.global.vtpv, adj.lsq.omega, 1e-12);
+    EXPECT_NEAR(run.global.s0, adj.lsq.s0post(), 1e-12);
+    EXPECT_NEAR(run.global.TG, adj.lsq.omega / adj.lsq.f / (0.005 * 0.005), 1e-9);
 
     const auto expected = reference_heights(net);
     for (int i = 1; i <= run.rs.net.card.IHOEH; ++i) {

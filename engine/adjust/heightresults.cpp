@@ -27,6 +27,7 @@ HeightResults height_results(const RunState& rs, const PointTable& pts, const So
     const int IHOEH = rs.net.card.IHOEH;
     const double s0 = rs.st.SIGPOST;
     HeightResults r;
+    r.kind = network_kind(cls, IHOEH);
     if (cls.INETZ == 1) {
         const int nondatum = cls.NDAT < IHOEH ? IHOEH - cls.NDAT : 0;
         r.nondatum = unknown_heights(pts, sol, s0, 1, nondatum);

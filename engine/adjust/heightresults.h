@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adjust/solutioninterface.h"
+#include "input/networkkind.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
@@ -21,6 +22,7 @@ struct AdjustedHeight {
 // By point class, each in the order of the point table. The stochastic
 // connection points come with their tests, not here.
 struct HeightResults {
+    NetworkKind kind;                                      // the block above the heights
     std::vector<AdjustedHeight> nondatum, datum;           // free network
     std::vector<AdjustedHeight> new_points, hierarchical;  // connected network
 };

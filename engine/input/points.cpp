@@ -77,7 +77,7 @@ void write_network_block(Report& rep, int IHOEH, PointClasses& cls, PointTable& 
         cls.NDAT = IHOEH;
     }
     cls.INETZ = cls.NNEU == IHOEH ? 1 : 2;
-    write_network_kind(rep, cls, IHOEH);
+    write_network_kind(rep, network_kind(cls, IHOEH));
     count_lines(rep, cls.INETZ == 1 ? 9 : 11);
     line10(rep, repeat('-', 42));
     line10(rep, "PUNKTNUMMER          HOEHE     GENAUIGKEIT");

@@ -23,10 +23,10 @@ void write_title(Report& rep)
     count_lines(rep, 2);
 }
 
-void write_network_block(Report& rep, int IHOEH, const PointClasses& cls)
+void write_network_block(Report& rep, const NetworkKind& kind)
 {
-    write_network_kind(rep, cls, IHOEH);
-    count_lines(rep, cls.INETZ == 1 ? 6 : 8);
+    write_network_kind(rep, kind);
+    count_lines(rep, kind.free ? 6 : 8);
 }
 
 void write_table_head(Report& rep, bool planning)
@@ -148,7 +148,7 @@ GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
 
     KOPFZ(ch.report);
     write_title(ch.report);
-    write_network_block(ch.report, rs.net.card.IHOEH, rs.net.cls);
+    write_network_block(ch.report, hr.kind);
     write_table_head(ch.report, g.planning);
     if (rs.net.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, sol, hr);
     list_free(ch, results_on, hr);

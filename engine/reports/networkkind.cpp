@@ -16,23 +16,23 @@ void count10(Report& rep, const char* label, int n) { rep.put(Rec(blanks(10)) <<
 
 }  // namespace
 
-void write_network_kind(Report& rep, const PointClasses& cls, int IHOEH)
+void write_network_kind(Report& rep, const NetworkKind& kind)
 {
     const std::string dashes = repeat('-', 39);
     line10(rep, dashes);
-    if (cls.INETZ == 1) {
+    if (kind.free) {
         line10(rep, " F R E I E S   N E T Z ");
         line10(rep, dashes);
-        count10(rep, " ANFELDERUNGS-/DATUMSPUNKTE : ", cls.NDAT);
-        count10(rep, " NICHT - DATUMSPUNKTE       : ", IHOEH - cls.NDAT);
+        count10(rep, " ANFELDERUNGS-/DATUMSPUNKTE : ", kind.datum);
+        count10(rep, " NICHT - DATUMSPUNKTE       : ", kind.nondatum);
         line10(rep, repeat('*', 39));
         return;
     }
     line10(rep, "A N G E S C H L O S S E N E S   N E T Z");
     line10(rep, dashes);
-    count10(rep, " BEWEGLICHE  ANSCHLUSSPUNKTE : ", cls.NBEW);
-    count10(rep, " HIERARISCHE ANSCHLUSSPUNKTE : ", cls.NHIER);
-    count10(rep, "                  NEU-PUNKTE : ", cls.NNEU);
+    count10(rep, " BEWEGLICHE  ANSCHLUSSPUNKTE : ", kind.stochastic);
+    count10(rep, " HIERARISCHE ANSCHLUSSPUNKTE : ", kind.hierarchical);
+    count10(rep, "                  NEU-PUNKTE : ", kind.new_points);
     line10(rep, repeat('*', 39));
     rep.empty();
 }
