@@ -7,6 +7,7 @@
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
 #include "adjust/testvalues.h"
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 #include "reports/globalparams.h"
 
@@ -102,7 +103,7 @@ Statistics GLOTST(Channels& ch, const RunState& rs, PointTable& pts, const Norma
     // Residuals that vanish although the network has redundancy: s0 = 0
     // would make every a-posteriori figure zero, so s0 keeps the a-priori
     // value and the test accepts.
-    if (std::fabs(s0 / SIGMA0) < 1e-16) {
+    if (std::fabs(s0 / SIGMA0) < kNoResiduals) {
         s0 = SIGMA0;
         write_degenerate_warning(ch.report);
     }

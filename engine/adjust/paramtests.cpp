@@ -5,6 +5,7 @@
 
 #include "adjust/approach.h"
 #include "adjust/solution.h"
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -12,9 +13,6 @@ namespace kamir {
 using namespace io;
 
 namespace {
-
-// The a-posteriori test is left at 0 when s0post vanishes.
-constexpr double kSigmaMin = 1e-16;
 
 // Blanks before the value and between value and tests, by the unit
 // column of the parameter; the approaches differ in two places, which
@@ -59,7 +57,7 @@ Parameter parameter(const Statistics& st, const Solution& sol, char letter, int 
     const double rq = std::sqrt(sol.Q(j, j));
     p.s = SIGMA0 * rq;
     p.PAPRIO = std::fabs(p.x) / (SIGMA0 * rq);
-    p.PAPOST = s0post > kSigmaMin ? std::fabs(p.x) / (s0post * rq) : 0.0;
+    p.PAPOST = s0post > kNoSigmaPost ? std::fabs(p.x) / (s0post * rq) : 0.0;
     return p;
 }
 

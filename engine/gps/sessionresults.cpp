@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adjust/solution.h"
+#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
 #include "adjust/sessionshare.h"
 #include "gps/design.h"
@@ -20,8 +21,6 @@ using namespace io;
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-constexpr double kSigmaMin = 1e-16;
 
 // Sizes of one session: its height differences, height unknowns and
 // integration parameters.
@@ -98,7 +97,7 @@ void test_observation(const RunState& rs, const TestGlobals& g, GpsObservation& 
                     n.npar, n.nhunb, n.ndh, g, {ses.BVEC1, ne.GVEC1, ne.GVEC2, ne.NSVEK});
     o.EFX = std::sqrt(std::fabs(o.t.EF * o.t.EF - o.infl.EFpar * o.infl.EFpar));
     o.EFXpost = std::sqrt(std::fabs(o.t.EFpost * o.t.EFpost - o.infl.EFparpost * o.infl.EFparpost));
-    o.SZ = std::fabs(o.t.EF) > kSigmaMin ? percent(100.0 * (o.t.EF - o.EFX) / o.t.EF) : 0;
+    o.SZ = std::fabs(o.t.EF) > kNoReliability ? percent(100.0 * (o.t.EF - o.EFX) / o.t.EF) : 0;
     o.EFXSP = o.EFX * g.SPPOST;
     o.EFXpostSP = g.SPPOST * o.EFXpost;
     o.KORR = o.dh_adj - o.dh - o.VERB;

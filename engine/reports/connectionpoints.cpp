@@ -114,7 +114,7 @@ void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g,
         const auto q = static_cast<std::size_t>(j);
         const PointLine pt{fit(pts.NAMEH[q], 11), pts.HAUSG[q]};
         const double V = sol.x(j);
-        const double p = pts.SIGMA[q];
+        const double p = pts.PBEW[q];
         const ObservationTest t = test_connection_point(g, V, p, sol.Q(j, j));
         add_to_group(group, t.r, p, V);
         if (t.rejected) ++group.rejected;

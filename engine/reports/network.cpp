@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -13,9 +14,6 @@ namespace {
 
 constexpr double SIGMA0 = Statistics::SIGMA0;
 
-// A redundancy share up to this leaves a group without control.
-constexpr double kNoControl = 1e-6;
-
 // One printed group: its shares, s and the accuracy factor F = s/SIGMA0.
 struct GroupRow {
     double omega = 0.0, red = 0.0, s = SIGMA0, F = 1.0;
@@ -24,7 +22,7 @@ struct GroupRow {
 GroupRow accuracy(double omega, double red, bool planning)
 {
     GroupRow g{omega, red, SIGMA0, 1.0};
-    if (planning || red <= kNoControl) return g;
+    if (planning || red <= kNoGroupRedundancy) return g;
     g.s = std::sqrt(std::fabs(omega / red));
     g.F = g.s / SIGMA0;
     return g;
@@ -109,7 +107,7 @@ void write_sessions(Channels& ch, const RunState& rs, GroupRow& total)
     if (rs.net.card.ISESS <= 1) return;
     // Without control in all sessions the last session's s and F stand.
     GroupRow gps_total = accuracy(total.omega, total.red, planning);
-    if (total.red <= kNoControl) {
+    if (total.red <= kNoGroupRedundancy) {
         gps_total.s = last.s;
         gps_total.F = last.F;
     }
