@@ -151,7 +151,7 @@ TEST(Defexp, ConsoleAnswer)
         ExportRun e;
         Channels ch(con);
         ch.report.open(e.run.report_path);
-        e.run.rs.IKONS = 1;
+        ch.console_mode = true;
         DEFEXP(ch, e.run.rs, e.run.w.pts, e.solution());
         ch.report.close();
         EXPECT_EQ(test::file_exists(e.k1d()), c.written) << c.keys;

@@ -786,9 +786,7 @@ TEST(HostileRoundTwo, PictureNumbersAreWholeOrRefused)
 class UnitCofactors : public kamir::Solution {
 public:
     double Q(int i, int j) const override { return i == j ? 1.0 : 0.0; }
-    void row(int, int n, std::vector<double>& out) const override { out.assign(static_cast<std::size_t>(n) + 1, 0.0); }
     kamir::MatView block(int) const override { return {}; }
-    double quad(const std::vector<double>&, int) const override { return 0.0; }
     void times(const std::vector<double>&, std::vector<double>&, int) const override {}
     double x(int) const override { return 0.0; }
     double Qpar(int, int) const override { return 0.0; }

@@ -90,7 +90,7 @@ void check_against_reference(const Net& net)
     run.einpar();
     run.einniv();
     run.solve();
-    ASSERT_EQ(run.rs.IERR, 0);
+    ASSERT_TRUE(run.sol);
 
     const NetAdjustment adj = adjust_net(net);
     EXPECT_EQ(run.rs.st.NRED, adj.lsq.f);

@@ -229,8 +229,11 @@ TEST(Einpar, ConnectedNetworkOrderWeightsAndLists)
     const Matrix& n = run.w.ne.NMAT;
     EXPECT_DOUBLE_EQ(n(1, 1), 0.25);
     EXPECT_DOUBLE_EQ(n(2, 2), 4.0);
-    EXPECT_DOUBLE_EQ(run.w.pts.SIGMA[1], 0.25);
-    EXPECT_DOUBLE_EQ(run.w.pts.SIGMA[2], 4.0);
+    EXPECT_DOUBLE_EQ(run.w.pts.PBEW[1], 0.25);
+    EXPECT_DOUBLE_EQ(run.w.pts.PBEW[2], 4.0);
+    // The standard deviations stay as read.
+    EXPECT_DOUBLE_EQ(run.w.pts.SIGMA[1], 0.01);
+    EXPECT_DOUBLE_EQ(run.w.pts.SIGMA[2], 0.0025);
     for (int i = 1; i <= n.rows(); ++i)
         for (int j = 1; j <= n.cols(); ++j)
             if (!(i == j && i <= 2)) {

@@ -265,7 +265,6 @@ TEST(Relgen, ControlFileEndingEarlyReportsThePairsFound)
     EXPECT_GE(find_line(rep, "*** DIE STEUERDATEI " + r.run.control_path + " ENDET NACH ZEILE 5"), 0);
     EXPECT_GE(find_line(res, "; NUR 5 VON 7 PUNKTPAAREN GEFUNDEN (STEUERDATEI ENDET NACH ZEILE 5)"), 0);
     EXPECT_GE(find_line(res, "ANZAHL                                       =     7"), 0);
-    EXPECT_EQ(r.run.rs.IERR, 0);
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ struct Network {
     RunState rs;
     PointTable pts;
     NormalEquations ne;
-    std::unique_ptr<Solution> sol;  // after solve()
+    SolveOutcome outcome;          // after solve()
+    std::unique_ptr<Solution> sol;  // the outcome's solution
 
     Network(int points, int inetz, int nhier = 0)
     {
@@ -246,7 +247,8 @@ struct Network {
     void solve()
     {
         rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);  // as the input leaves it
-        sol = NGLOES(ch, rs, pts, ne);
+        outcome = NGLOES(ch, rs, pts, ne);
+        sol = std::move(outcome.solution);
         ch.report.close();
         ch.results.close();
     }
@@ -273,7 +275,7 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     EXPECT_EQ(net.rs.net.unk.heights, 3);
     EXPECT_EQ(net.rs.net.unk.datum, 1);
     EXPECT_EQ(net.rs.net.unk.params, 0);
-    EXPECT_EQ(net.rs.IERR, 0);
+    EXPECT_EQ(net.outcome.status, SolveStatus::solved);
 
     const Solution& sol = *net.sol;
     // Corrections fall by 2 mm per leg and sum to zero; multiplier zero.
@@ -285,10 +287,6 @@ TEST(Ngloes, FreeTriangleWithAllPointsInTheDatum)
     // the border column holds 1/3 and Q(u, u) = 0.
     const double d = 2.0 / (9 * kP), o = -1.0 / (9 * kP);
     expect_cofactors(sol, 1, {{d, o, o, 1.0 / 3}, {o, d, o, 1.0 / 3}, {o, o, d, 1.0 / 3}, {1.0 / 3, 1.0 / 3, 1.0 / 3, 0}});
-    std::vector<double> row(5, 0.0);
-    sol.row(2, 4, row);
-    EXPECT_EQ(row[1], sol.Q(2, 1));
-    EXPECT_EQ(row[4], sol.Q(2, 4));
     EXPECT_EQ(net.report(), "");
 }
 
@@ -384,10 +382,12 @@ TEST(Ngloes, PointInNoObservationIsReportedAsUndetermined)
     for (int ikons : {0, 1}) {
         Network net(4, 1);
         for (int i = 1; i <= 4; ++i) net.pts.IPTYP[static_cast<std::size_t>(i)] = 1;
-        net.rs.IKONS = ikons;
+        net.ch.console_mode = ikons == 1;
         net.triangle(kP);  // point 4 stays out
         net.solve();
-        EXPECT_EQ(net.rs.IERR, 1);
+        EXPECT_EQ(net.outcome.status, SolveStatus::undetermined);
+        EXPECT_EQ(net.outcome.undetermined, std::vector<int>{4});
+        EXPECT_FALSE(net.outcome.found_in_cofactors);  // its diagonal is zero
         const std::string record = " PUNKT P4          VERMUTLICH NICHT BESTIMMT";
         // The inversion still runs and warns about the singular system.
         const std::string report = net.report();
@@ -452,7 +452,9 @@ TEST(Ngloes, NegativeVarianceBeyondRoundingIsUndetermined)
     const Solution& q = *net.sol;
     EXPECT_NEAR(q.Q(1, 1), 1.0 / kP, 1e-15);
     for (int i = 2; i <= 4; ++i) ASSERT_LT(q.Q(i, i), -1e10) << i;
-    EXPECT_EQ(net.rs.IERR, 3);
+    EXPECT_EQ(net.outcome.status, SolveStatus::undetermined);
+    EXPECT_EQ(net.outcome.undetermined, (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(net.outcome.found_in_cofactors);
     const std::string results = net.results();
     EXPECT_EQ(results.substr(0, 29), "/ERR\n;nicht bestimmte Punkte\n");
     for (const char* name : {"P2", "P3", "P4"}) EXPECT_NE(results.find(name), std::string::npos) << name;

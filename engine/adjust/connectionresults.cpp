@@ -13,7 +13,7 @@ ConnectionPointResults connection_point_results(const TestGlobals& g, const Poin
     GroupShare group;
     for (int j = 1; j <= NBEW; ++j) {
         const auto q = static_cast<std::size_t>(j);
-        ConnectionPointResult pt{io::fit(pts.NAMEH[q], 11), pts.HAUSG[q], pts.SIGMA[q], {}};
+        ConnectionPointResult pt{io::fit(pts.NAMEH[q], 11), pts.HAUSG[q], pts.PBEW[q], {}};
         pt.test = test_connection_point(g, sol.x(j), pt.p, sol.Q(j, j));
         add_to_group(group, pt.test.r, pt.p, pt.test.VERB);
         if (pt.test.rejected) ++group.rejected;

@@ -322,7 +322,7 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
                                 " NICHT BESTIMMBAR",
                             " DIE GPS-SESSIONS LIEFERN " + io::fmt_i(4, with_coords) + " PUNKTE MIT KOORDINATEN"},
                            StopScreen::ConsoleMode);
-        if (rs.IKONS != 1 && rs.IHTB == 1) {
+        if (!ch.console_mode && rs.IHTB == 1) {
             ch.results.put("/ERR");
             ch.results.put(";nicht bestimmte Integrationsparameter");
             ch.results.put(list);
@@ -340,7 +340,7 @@ void check_redundancy(Channels& ch, const RunState& rs)
     if (f >= 0) return;
     write_stop_message(ch, {" REDUNDANZ " + io::fmt_i(5, f) + ": MEHR UNBEKANNTE ALS BEOBACHTUNGEN, NICHT BESTIMMBAR"},
                        StopScreen::ConsoleMode);
-    if (rs.IKONS != 1 && rs.IHTB == 1) {
+    if (!ch.console_mode && rs.IHTB == 1) {
         ch.results.put("/ERR");
         ch.results.put(";negative Redundanz");
         ch.results.put(io::fmt_i(5, f));

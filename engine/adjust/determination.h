@@ -78,8 +78,4 @@ std::vector<bool> check_network_determination(Channels& ch, const RunState& rs, 
 // undetermined when the redundancy is negative.
 void check_redundancy(Channels& ch, const RunState& rs);
 
-// A cofactor diagonal below -kNegativeCofactor * (largest diagonal) is no
-// rounding residue: the height is not determined.
-constexpr double kNegativeCofactor = 1e-8;
-
 }  // namespace kamir

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "adjust/thresholds.h"
+
 namespace kamir {
 
 GlobalTest global_test(const RunState& rs, const NormalEquations& ne, const Solution& sol, double vtpv)
@@ -31,7 +33,7 @@ GlobalTest global_test(const RunState& rs, const NormalEquations& ne, const Solu
     // Residuals that vanish although the network has redundancy: s0 = 0
     // would make every a-posteriori figure zero, so s0 keeps the a-priori
     // value and the test accepts.
-    g.vanished = std::fabs(s0 / SIGMA0) < 1e-16;
+    g.vanished = std::fabs(s0 / SIGMA0) < kNoResiduals;
     g.s0 = g.vanished ? SIGMA0 : s0;
     g.accepted = g.TG <= g.tests.FKRITG;
     return g;

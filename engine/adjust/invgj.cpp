@@ -19,13 +19,12 @@
 #define KAMIR_WIDE_VECTORS
 #endif
 
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {
 
 namespace {
-
-constexpr double kSmallPivot = 1e-10;
 
 // max over i = 1..n of |col[i]| * mask[i]; NaN never wins (as with
 // "v > m ? v : m"), so the order of the comparisons does not matter.
@@ -144,6 +143,8 @@ void warn_small_pivot(const LineSink& warn, int step, int row, int col, double w
              .str());
 }
 
+void warn_small_pivot(const LineSink& warn, const SmallPivot& p) { warn_small_pivot(warn, p.step, p.row, p.col, p.value); }
+
 namespace {
 
 // The exchange step on pivot (p, q) with w = -A(p, q):
@@ -207,6 +208,11 @@ void permute(std::vector<int>& to, int n, Swap swap_lines)
 
 void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink& warn)
 {
+    INVGJ(A, n, work, [&warn](const SmallPivot& p) { warn_small_pivot(warn, p); });
+}
+
+void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const PivotSink& note)
+{
     if (n <= 0) return;
     if (n > A.rows || n > A.cols) throw std::out_of_range("INVGJ: Ordnung groesser als Matrix");
     if (work.size() < 2 || work[0].size() <= static_cast<std::size_t>(n) ||
@@ -225,7 +231,7 @@ void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink
         const double w = 0.0 - a;
         // 1/w must be finite: zero, subnormal and NaN pivots are dropped.
         const bool regular = std::fabs(a) >= std::numeric_limits<double>::min();
-        if (!regular || std::fabs(w) < kSmallPivot) warn_small_pivot(warn, k, pv.row, pv.col, w);
+        if (!regular || std::fabs(w) < kSmallPivot) note({k, pv.row, pv.col, w});
         if (regular) {
             exchange(A, n, pv, w, search);
         } else {

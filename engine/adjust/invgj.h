@@ -1,6 +1,7 @@
 // In-place inversion by Gauss-Jordan exchange steps with complete pivoting.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "adjust/matrix.h"
@@ -23,10 +24,19 @@ namespace kamir {
 //
 // `work` holds at least two integer vectors of length n + 1 (1-based); the
 // first two are used for the pivot bookkeeping.
-// The warning records of small pivots go to `warn`.
+// Each small pivot is handed to `note` as it is met.
+struct SmallPivot {
+    int step, row, col;  // exchange step, pivot position
+    double value;        // the pivot as the step uses it (negated)
+};
+using PivotSink = std::function<void(const SmallPivot&)>;
+void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const PivotSink& note);
+
+// The same with the warning records of small pivots going to `warn`.
 void INVGJ(MatView A, int n, std::vector<std::vector<int>>& work, const LineSink& warn);
 
 // The warning record above for step `step`, pivot (row, col), value w.
 void warn_small_pivot(const LineSink& warn, int step, int row, int col, double w);
+void warn_small_pivot(const LineSink& warn, const SmallPivot& p);
 
 }  // namespace kamir

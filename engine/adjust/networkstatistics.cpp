@@ -2,17 +2,16 @@
 
 #include <cmath>
 
+#include "adjust/thresholds.h"
+
 namespace kamir {
 
 namespace {
 
-// A redundancy share up to this leaves a group without control.
-constexpr double kNoControl = 1e-6;
-
 GroupFigures accuracy(double omega, double red, bool planning)
 {
     GroupFigures g{omega, red, Statistics::SIGMA0, 1.0};
-    if (planning || red <= kNoControl) return g;
+    if (planning || red <= kNoGroupRedundancy) return g;
     g.s = std::sqrt(std::fabs(omega / red));
     g.F = g.s / Statistics::SIGMA0;
     return g;
@@ -39,7 +38,7 @@ NetworkStatistics network_statistics(const RunState& rs)
     if (rs.net.card.ISESS > 1) {
         GroupFigures gps = accuracy(omega, red, planning);
         // Without control in all sessions the last session's s and F stand.
-        if (red <= kNoControl) {
+        if (red <= kNoGroupRedundancy) {
             gps.s = n.sessions.back().s;
             gps.F = n.sessions.back().F;
         }

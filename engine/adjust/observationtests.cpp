@@ -3,26 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adjust/thresholds.h"
+
 namespace kamir {
 
 namespace {
-
-// Redundancy numbers at or below these leave an observation without
-// control; the connection points mark their lines by their own limits.
-constexpr double kNoRedundancy = 1e-10;
-// r = 1 - p q of a levelling line rounds like p times the cofactors q is
-// formed from (a few hundred units of 1e-16 at most): where these are
-// large, that rounding, not 1e-10, is what zero means.
-constexpr double kCofactorRounding = 1e-13;
-constexpr double kPointMarkAdjustment = 1e-6;
-constexpr double kPointMarkPlanning = 1e-5;
-// Guards of the divisions by the a-posteriori standard deviation.
-constexpr double kLevellingSigmaMin = 1e-16;
-constexpr double kPointSigmaMin = 1e-12;
-// A leave-one-out variance (levelling) or standard deviation (connection
-// point) at or below these falls back to s0post.
-constexpr double kVarianceMin = 1e-12;
-constexpr double kPointLooMin = 1e-12;
 
 // Square root of a share such as 1 - r that is never negative in exact
 // arithmetic; rounding below zero gives 0 instead of NaN.
@@ -36,20 +21,20 @@ void adjust_levelling(const TestGlobals& g, double v, double p, ObservationTest&
     t.TPRIO = av * sp / (g.s0 * sr);
     // s0post = 0 cannot leave the global test (it falls back to s0); the
     // t-test then has nothing to divide by and stays 0.
-    t.TPOST = g.s0post > kLevellingSigmaMin ? av * sp / (g.s0post * sr) : 0.0;
+    t.TPOST = g.s0post > kNoSigmaPost ? av * sp / (g.s0post * sr) : 0.0;
     t.SIGI = g.s0post / sp;
     if (g.f > 1) {
         const double s2 = (g.f * g.s0post * g.s0post - p * v * v / t.r) / (g.f - 1);
-        const double si = s2 < kVarianceMin ? g.s0post : std::sqrt(s2);
+        const double si = s2 < kNoLooVariance ? g.s0post : std::sqrt(s2);
         t.SIGI = si / sp;
-        if (g.s0post > kLevellingSigmaMin) t.TPOST = av / (t.SIGI * sr);
+        if (g.s0post > kNoSigmaPost) t.TPOST = av / (t.SIGI * sr);
     }
     if (!is_test_rule(g.NIVTST)) return;
 
     t.tested = true;
     t.GF = -v / t.r;
     const double c = root_of_share(1.0 - t.r);
-    t.EFX = g.s0post > kLevellingSigmaMin ? std::fabs(t.GF) * c / t.SIGI : 0.0;
+    t.EFX = g.s0post > kNoSigmaPost ? std::fabs(t.GF) * c / t.SIGI : 0.0;
     t.EP = c * t.GF;
     t.EFXSP = g.SP * t.EFX * g.s0post / g.s0;
     t.rejected = rejected_by_rule(g.NIVTST, t.TPRIO, t.TPOST, g.KTPRIO, g.KTPOST);
@@ -70,7 +55,7 @@ void adjust_point(const TestGlobals& g, double V, double p, ObservationTest& t)
     if (std::fabs(r) > kNoRedundancy) {
         const double sv = std::sqrt(std::fabs(r) / p);  // cofactor root of V
         const double av = std::fabs(V);
-        const bool has_post = std::fabs(g.s0post) > kPointSigmaMin;
+        const bool has_post = std::fabs(g.s0post) > kNoPointSigmaPost;
         t.tested = true;
         t.TPRIO = av / (g.s0 * sv);
         t.GF = -V / r;
@@ -83,17 +68,17 @@ void adjust_point(const TestGlobals& g, double V, double p, ObservationTest& t)
             // as too small, like one below the threshold.
             const double s2 = (g.f * g.s0post * g.s0post - p * V * V / r) / (g.f - 1);
             const double sj = s2 > 0.0 ? std::sqrt(s2) : 0.0;
-            if (has_post) t.TPOST = av / ((sj <= kPointLooMin ? g.s0post : sj) * sv);
+            if (has_post) t.TPOST = av / ((sj <= kNoPointLooSigma ? g.s0post : sj) * sv);
         }
     }
-    t.controlled = std::fabs(r) > kPointMarkAdjustment;
+    t.controlled = std::fabs(r) > kPointControlAdjustment;
     t.rejected = t.controlled && t.TPRIO > g.KTPRIO;
 }
 
 void plan_point(const TestGlobals& g, double p, ObservationTest& t)
 {
     const double r = t.r;
-    t.controlled = std::fabs(r) > kPointMarkPlanning;
+    t.controlled = std::fabs(r) > kPointControlPlanning;
     if (!t.controlled) return;
     t.tested = true;
     t.GRZW = g.DELTA0 * g.s0 / (std::sqrt(r) * std::sqrt(p));
@@ -176,7 +161,7 @@ bool rejected_by_rule(int rule, double TPRIO, double TPOST, double KTPRIO, doubl
 
 double group_sigma(const GroupShare& g, double s0)
 {
-    return g.RED > 1e-6 ? std::sqrt(g.OMEGA / g.RED) : s0;
+    return g.RED > kNoGroupRedundancy ? std::sqrt(g.OMEGA / g.RED) : s0;
 }
 
 void add_to_group(GroupShare& g, double r, double p, double v)

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string_view>
 
+#include "adjust/thresholds.h"
+
 namespace kamir {
 
 namespace {
-
-// The a-posteriori test is left at 0 when s0post vanishes.
-constexpr double kSigmaMin = 1e-16;
 
 ParameterTest parameter(const Statistics& st, const Solution& sol, char letter, int j)
 {
@@ -20,7 +19,7 @@ ParameterTest parameter(const Statistics& st, const Solution& sol, char letter, 
     const double rq = std::sqrt(sol.Q(j, j));
     p.s = SIGMA0 * rq;
     p.PAPRIO = std::fabs(p.x) / (SIGMA0 * rq);
-    p.PAPOST = s0post > kSigmaMin ? std::fabs(p.x) / (s0post * rq) : 0.0;
+    p.PAPOST = s0post > kNoSigmaPost ? std::fabs(p.x) / (s0post * rq) : 0.0;
     return p;
 }
 

@@ -59,12 +59,11 @@ void for_each_group(const RunState& rs, const PointTable& pts, const Levelling& 
         const double p = niv.PNIV[at(q)];
         f(rows, [p](int, int) { return p; });
     }
-    // The first NBEW points of a connected network; their SIGMA holds the
-    // weight once they are listed.
+    // The first NBEW points of a connected network, weighted as listed.
     for (int k = 1; rs.net.cls.INETZ == 2 && k <= rs.net.cls.NBEW && k <= nhunb; ++k) {
         rows[0] = ObsRow{};
         rows[0].add(k, 1.0);
-        const double p = pts.SIGMA[at(k)];
+        const double p = pts.PBEW[at(k)];
         f(rows, [p](int, int) { return p; });
     }
     const ParameterCard& card = rs.net.card;

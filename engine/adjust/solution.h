@@ -1,8 +1,9 @@
 // Solution of the normal equations and read access to it.
 //
-// NGLOES borders the normal matrix with the datum condition of a free
-// network, checks that every height is determined, inverts the matrix and
-// forms the unknowns. Later steps read the result through the Solution
+// solve_normals (solve.h) borders the normal matrix with the datum
+// condition of a free network, checks that every height is determined,
+// inverts the matrix and forms the unknowns; NGLOES reports how that went.
+// Later steps read the result through the Solution
 // interface (solutioninterface.h); DenseSolution is that interface over
 // the cofactor matrix Qxx (the inverted normal matrix), the unknowns and
 // the inverted integration-parameter block, which it takes over from the
@@ -15,32 +16,24 @@
 
 #include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
+#include "adjust/solve.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
 
 namespace kamir {
 
-// Datum border, determination check, inversion, unknowns (numbered as the
-// input left them in rs.net.unk). Adds the number of undetermined points to
-// rs.IERR: heights with a zero diagonal, those marked in `unreached` (the
-// network check) and, when none of these, those the inverse gives a
-// negative variance beyond rounding. Returns the solution the later steps
-// read.
-//
-// On the sparse path (ne.sparse_path) the system is factored instead;
-// undetermined heights are reported and counted as on the dense path and
-// nullptr returned, a factor that fails on a pivot stops the run naming
-// its unknown (nullptr when the failure names none).
-std::unique_ptr<Solution> NGLOES(Channels& ch, RunState& rs, const PointTable& pts, NormalEquations& ne,
-                                 const std::vector<bool>& unreached = {});
+// Solves the normal equations (solve_normals) and writes what the outcome
+// says into the report: the undetermined heights (also on the screen in
+// console mode, else into the results file), the small pivots and a
+// condition number that leaves the last digits unsafe. A pivot the sparse
+// factor lost stops the run naming its unknown. Returns the outcome; the
+// caller stops the run unless it is solved.
+SolveOutcome NGLOES(Channels& ch, const RunState& rs, const PointTable& pts, NormalEquations& ne,
+                    const std::vector<bool>& unreached = {});
 
 // The datum points of a free network as unknowns (empty when connected).
 std::vector<int> datum_unknowns(const RunState& rs, const PointTable& pts);
-
-// Reports every height with a zero diagonal or unreached; their number.
-int report_undetermined_heights(Channels& ch, const RunState& rs, const PointTable& pts,
-                                const NormalEquations& ne, const std::vector<bool>& unreached);
 
 // Mean and largest standard deviation of the adjusted heights (MPFPRIO,
 // SP, MPFPOST, SPPOST) from the cofactors and rs.st.SIGPOST.
@@ -57,9 +50,7 @@ public:
     }
 
     double Q(int i, int j) const override;
-    void row(int i, int n, std::vector<double>& out) const override;
     MatView block(int n) const override;
-    double quad(const std::vector<double>& x, int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override;
     double Qpar(int a, int b) const override { return par_.Q(a, b); }

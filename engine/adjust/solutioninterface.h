@@ -26,12 +26,8 @@ public:
 
     // Cofactor element Q(i, j).
     virtual double Q(int i, int j) const = 0;
-    // Row i of Q, elements 1..n, into out(1..n).
-    virtual void row(int i, int n, std::vector<double>& out) const = 0;
     // Read-only view of the leading n x n block of Q (valid while the solution lives).
     virtual MatView block(int n) const = 0;
-    // x' Q x over the leading n x n block of Q, x(1..n).
-    virtual double quad(const std::vector<double>& x, int n) const = 0;
     // y(1..n) := Q x over the leading n x n block; y must not be x.
     virtual void times(const std::vector<double>& x, std::vector<double>& y, int n) const = 0;
     // Element i of the solution vector.

@@ -24,9 +24,7 @@ public:
     SparseCofactors(std::unique_ptr<SparseSolution> solved, Matrix Qpar);
 
     double Q(int i, int j) const override { return s_->Q(i, j); }
-    void row(int i, int n, std::vector<double>& out) const override { s_->row(i, n, out); }
     MatView block(int n) const override;
-    double quad(const std::vector<double>& x, int n) const override { return s_->quad(x, n); }
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override { return s_->x(i); }
     double Qpar(int a, int b) const override { return par_.Q(a, b); }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "adjust/sparsematrix.h"
+#include "adjust/thresholds.h"
 
 namespace kamir {
 
@@ -200,7 +201,7 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         f.yb = f.u(anchor) / f.a;
         f.y = v - f.u * f.yb;
         const double det = 1.0 - w * f.y(anchor);  // 1 - w g, g = c'y
-        if (!(f.a > 0.0) || !(std::abs(det) > 1e-12)) return;
+        if (!(f.a > 0.0) || !(std::abs(det) > kSingularBorder)) return;
         f.beta = w / det;
         k = f.u.dot(b) / f.a;
         rb -= f.u * k;

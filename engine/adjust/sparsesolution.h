@@ -42,6 +42,7 @@
 
 #include "adjust/solutioninterface.h"
 #include "adjust/sparsenormals.h"
+#include "adjust/thresholds.h"
 
 namespace kamir {
 
@@ -61,7 +62,7 @@ public:
     // path). The readers below keep a few solved columns: one object is
     // not for concurrent use.
     SparseSolution(const SparseNormals& ne, const std::vector<int>& datum_points,
-                   const SmallPivotSink& warn, double relative = 1e-10);
+                   const SmallPivotSink& warn, double relative = kSmallRelativePivot);
     ~SparseSolution();
     SparseSolution(const SparseSolution&) = delete;
     SparseSolution& operator=(const SparseSolution&) = delete;

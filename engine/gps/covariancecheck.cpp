@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "adjust/thresholds.h"
 #include "gps/sessionstop.h"
 
 namespace kamir {
@@ -21,7 +22,7 @@ int first_non_positive_pivot(MatView Q, int n)
         double d = Q(j, j);
         for (int k = 1; k < j; ++k) d -= l(j, k) * l(j, k);
         // Rounding may leave a tiny positive rest of a singular matrix.
-        if (!(d > 1e-12 * std::fabs(Q(j, j)))) return j;
+        if (!(d > kSingularCovariance * std::fabs(Q(j, j)))) return j;
         l(j, j) = std::sqrt(d);
         for (int i = j + 1; i <= n; ++i) {
             double s = Q(i, j);

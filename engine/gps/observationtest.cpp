@@ -2,18 +2,12 @@
 
 #include <cmath>
 
+#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
 
 namespace kamir {
 
 namespace {
-
-// Below these an observation has no redundancy, no weight in W, or the
-// run no a-posteriori standard deviation to divide by.
-constexpr double kNoRedundancy = 1e-16;
-constexpr double kWeightMin = 1e-12;
-constexpr double kPlanningWeightMin = 1e-16;
-constexpr double kSigmaMin = 1e-16;
 
 // P_kk - W_kk = (P Qll^ P)_kk is never negative in exact arithmetic; a
 // rounding below zero counts as 0 instead of giving NaN.
@@ -26,8 +20,8 @@ double spent_weight(MatView P, MatView W, int k)
 void adjustment(MatView W, MatView P, double wk, int k, const TestGlobals& g, double SPf, GpsTest& t)
 {
     const double Wkk = W(k, k);
-    const bool weighted = Wkk > kWeightMin;
-    if (g.s0post <= kSigmaMin) return;
+    const bool weighted = Wkk > kNoTestWeight;
+    if (g.s0post <= kNoSigmaPost) return;
     if (weighted) t.TPRIO = std::fabs(wk) / (g.s0 * std::sqrt(Wkk));
     if (g.f > 1) {
         if (weighted) {
@@ -49,7 +43,7 @@ void adjustment(MatView W, MatView P, double wk, int k, const TestGlobals& g, do
 void planning(MatView W, MatView P, int k, const TestGlobals& g, double SPf, GpsTest& t)
 {
     const double Wkk = W(k, k);
-    t.GRZW = Wkk > kPlanningWeightMin ? g.DELTA0 * g.s0 / std::sqrt(Wkk) : 0.0;
+    t.GRZW = Wkk > kNoPlanningTestWeight ? g.DELTA0 * g.s0 / std::sqrt(Wkk) : 0.0;
     t.EF = std::sqrt(t.GRZW * t.GRZW * spent_weight(P, W, k)) / g.s0;
     t.EFpost = t.EF;
     t.EFSP = t.EF * SPf;
@@ -62,7 +56,7 @@ GpsTest BEOTST(MatView W, MatView P, const std::vector<double>& Pv, int k, const
                double r)
 {
     GpsTest t;
-    if (r <= kNoRedundancy) return t;
+    if (r <= kNoGpsRedundancy) return t;
     if (g.planning)
         planning(W, P, k, g, SPf, t);
     else
@@ -86,7 +80,7 @@ Influence EINFLU(MatView A, MatView P, const Solution& sol, int k, double error,
     // The parameter part of A'P e, weighed with the parameter block alone.
     for (int c = 1; c <= npar; ++c) w.gp.at(static_cast<std::size_t>(c)) = w.g[static_cast<std::size_t>(NHUNB + c)];
     f.EFpar = std::sqrt(std::fabs(sol.quad_par(w.gp, npar))) / g.s0;
-    f.EFparpost = g.s0post > kSigmaMin ? f.EFpar * g.s0 / g.s0post : 0.0;
+    f.EFparpost = g.s0post > kNoSigmaPost ? f.EFpar * g.s0 / g.s0post : 0.0;
     return f;
 }
 

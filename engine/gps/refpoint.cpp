@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "adjust/thresholds.h"
 #include "io/cp437.h"
 #include "io/fields.h"
 
@@ -11,15 +12,12 @@ using namespace io;
 
 namespace {
 
-constexpr double kNoRedundancy = 1e-10;
-constexpr double kSigmaMin = 1e-16;
-
 // A weight share that rounding pushed below zero counts as 0.
 double nonnegative(double x) { return x > 0.0 ? x : 0.0; }
 
 void adjustment(RefTest& t, const TestGlobals& g, int ITEST)
 {
-    if (g.s0post > kSigmaMin) {
+    if (g.s0post > kNoSigmaPost) {
         const double av = std::fabs(t.Sv);
         const double rw = std::sqrt(t.Sw);
         t.TPRIO = av / (g.s0 * rw);
@@ -125,7 +123,7 @@ RefTest reference_test(MatView W, MatView P, const std::vector<double>& Pv, int 
     }
     t.r = t.Sp != 0.0 ? t.Sw / t.Sp : 0.0;
     // Zero to within rounding: S_W within 1e-10 of the size of its terms.
-    t.controlled = t.Sp != 0.0 && t.Sw > kNoRedundancy * size;
+    t.controlled = t.Sp != 0.0 && t.Sw > kNoReferenceRedundancy * size;
     if (!t.controlled) return t;
     if (g.planning)
         planning(t, g);

@@ -1,5 +1,6 @@
 #include "gps/sessionblock.h"
 
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 #include "io/records.h"
 
@@ -9,7 +10,6 @@ using namespace io;
 
 namespace {
 
-constexpr double kNoFactor = 1e-10;  // a smaller local factor means "none"
 constexpr int kNameField = 256;
 
 std::string session_what(std::string_view what, int s)
@@ -28,7 +28,7 @@ SessionBlock read_session_header(TextFile& control, int s)
     b.ISTOCH = rec.integer(5, 4, "ISTOCH");
     b.SIGSES = rec.real(9, 10, 6, "SIGSES");
     b.FAKLOK = rec.real(19, 10, 6, "FAKLOK");
-    if (b.FAKLOK < kNoFactor) b.FAKLOK = 1.0;
+    if (b.FAKLOK < kNoLocalFactor) b.FAKLOK = 1.0;
     b.control = control.path();
     b.line = rec.line_number();
     return b;

@@ -26,19 +26,11 @@ double SessionColumns::Q(int i, int j) const
     return q_(i, j);
 }
 
-void SessionColumns::row(int i, int n, std::vector<double>& out) const
-{
-    if (n > 0 && at(n) >= out.size()) throw std::out_of_range("Solution::row: Vektor zu kurz");
-    for (int j = 1; j <= n; ++j) out[at(j)] = Q(i, j);
-}
-
 MatView SessionColumns::block(int n) const
 {
     if (n < 0 || n > columns()) throw std::out_of_range("Solution::block: Index ausserhalb");
     return const_cast<Matrix&>(q_).view().block(1, 1, n, n);
 }
-
-double SessionColumns::quad(const std::vector<double>& x, int n) const { return XTAX(n, block(n), x); }
 
 void SessionColumns::times(const std::vector<double>& x, std::vector<double>& y, int n) const
 {

@@ -24,9 +24,7 @@ public:
     int columns() const { return static_cast<int>(cols_.size()); }
 
     double Q(int i, int j) const override;
-    void row(int i, int n, std::vector<double>& out) const override;
     MatView block(int n) const override;
-    double quad(const std::vector<double>& x, int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override;
     double Qpar(int a, int b) const override { return all_.Qpar(a, b); }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "adjust/thresholds.h"
 #include "gps/grosserror.h"
 #include "gps/observationtest.h"
 #include "io/fields.h"
@@ -34,10 +35,6 @@ struct GpsObservation {
         return {t.GF, infl.EP, EFX, EFXSP, EFXpost, EFXpostSP, SZ};
     }
 };
-
-// Redundancy numbers at or below these leave a line without control.
-constexpr double kGpsControlAdjustment = 0.0001;
-constexpr double kGpsControlPlanning = 0.000001;
 
 // The explanations after the first banner (not counted).
 void write_gps_legend(Report& rep);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
 #include "gps/observationtest.h"
 #include "gps/sessioncolumns.h"
@@ -12,8 +13,6 @@ namespace kamir {
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-constexpr double kSigmaMin = 1e-16;
 
 // Sizes of one session: its height differences, the height unknowns it
 // touches and the integration parameters.
@@ -87,7 +86,7 @@ void test_observation(const RunState& rs, const TestGlobals& g, GpsObservation& 
     o.infl = EINFLU(A, P, sol, k, planning ? o.t.GRZW : o.t.GF, n.npar, n.nhunb, n.ndh, g, {e, gv, dx, gp});
     o.EFX = std::sqrt(std::fabs(o.t.EF * o.t.EF - o.infl.EFpar * o.infl.EFpar));
     o.EFXpost = std::sqrt(std::fabs(o.t.EFpost * o.t.EFpost - o.infl.EFparpost * o.infl.EFparpost));
-    o.SZ = std::fabs(o.t.EF) > kSigmaMin ? percent(100.0 * (o.t.EF - o.EFX) / o.t.EF) : 0;
+    o.SZ = std::fabs(o.t.EF) > kNoReliability ? percent(100.0 * (o.t.EF - o.EFX) / o.t.EF) : 0;
     o.EFXSP = o.EFX * g.SPPOST;
     o.EFXpostSP = g.SPPOST * o.EFXpost;
     o.KORR = o.dh_adj - o.dh - o.VERB;

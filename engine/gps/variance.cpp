@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "adjust/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {
@@ -11,8 +12,6 @@ using namespace io;
 
 namespace {
 
-constexpr double kNoRedundancy = 1e-6;
-
 }  // namespace
 
 VarianceComponent variance_component(double OMSES, double REDSES, double s0, bool planning)
@@ -20,7 +19,7 @@ VarianceComponent variance_component(double OMSES, double REDSES, double s0, boo
     VarianceComponent v;
     v.OMSES = OMSES;
     v.REDSES = REDSES;
-    v.s = std::fabs(REDSES) > kNoRedundancy ? std::sqrt(std::fabs(OMSES / REDSES)) : s0;
+    v.s = std::fabs(REDSES) > kNoSessionRedundancy ? std::sqrt(std::fabs(OMSES / REDSES)) : s0;
     v.F = v.s / s0;
     if (planning) {
         v.s = s0;

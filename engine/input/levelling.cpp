@@ -5,6 +5,7 @@
 #include <string>
 
 #include "adjust/assembly.h"
+#include "adjust/thresholds.h"
 #include "adjust/unknowns.h"
 #include "input/levellingrecord.h"
 #include "input/names.h"
@@ -17,9 +18,6 @@ namespace kamir {
 using namespace io;
 
 namespace {
-
-// Values between -kTiny and +kTiny are no usable sign or standard deviation.
-constexpr double kTiny = 1e-16;
 
 // One record as read, with its derived values.
 struct Observation {
@@ -102,7 +100,7 @@ Observation read_observation(Channels& ch, const ParameterCard& c, const PointTa
     const double hi = pts.H0[static_cast<std::size_t>(o.i)], hj = pts.H0[static_cast<std::size_t>(o.j)];
     if (c.IFALL == 1) o.dh = hi - hj;
     o.w = o.dh - (hi - hj);
-    if (!o.struck && o.sigma <= kTiny) stop_zero_sigma(ch, o, rec.line);
+    if (!o.struck && o.sigma <= kLevellingZero) stop_zero_sigma(ch, o, rec.line);
     return o;
 }
 
@@ -157,11 +155,11 @@ void closing(Report& rep, int ndel, int used)
 double levelling_sigma(const ParameterCard& card, double fifth)
 {
     double sigma = fifth;
-    if (card.IMODNIV == 1 && fifth > -kTiny) {
+    if (card.IMODNIV == 1 && fifth > -kLevellingZero) {
         const double s = std::max(fifth, 0.0);  // a length of -1e-17 km is none
         sigma = card.A0 + card.A1 * std::sqrt(s) + card.A2 * s + card.A3 * s * s;
     }
-    return sigma < -kTiny ? std::fabs(sigma) : sigma;
+    return sigma < -kLevellingZero ? std::fabs(sigma) : sigma;
 }
 
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adjust/approach.h"
+#include "adjust/thresholds.h"
 #include "adjust/unknowns.h"
 #include "input/essentials.h"
 #include "input/pointlist.h"
@@ -97,7 +98,7 @@ void read_card(Channels& ch, RunState& rs)
         .integer(c.IRELGEN, "IRELGEN")
         .real(c.ALPHA, "ALPHA")
         .real(c.BETA, "BETA");
-    if (std::fabs(c.ALPHA) < 1e-6) c.ALPHA = 0.05;
+    if (std::fabs(c.ALPHA) < kNoAlpha) c.ALPHA = 0.05;
     if (std::fabs(c.BETA) < 0.5) c.BETA = 0.9;
     check_limit(ch, kPointLimit, c.IHOEH, rs.cap.N);
 
@@ -116,7 +117,7 @@ void read_card(Channels& ch, RunState& rs)
         .integer(c.IANSATZ, "IANSATZ")
         .integer(c.ITEST, "ITEST")
         .real(c.GLOBFAK, "GLOBFAK");
-    if (c.GLOBFAK < 1e-10) c.GLOBFAK = 1.0;
+    if (c.GLOBFAK < kNoGlobalFactor) c.GLOBFAK = 1.0;
     check_limit(ch, kSessionLimit, c.ISESS, rs.cap.NS);
     if (c.ISESS > 0 && !approach(c.IANSATZ)) stop_bad_approach(ch, c.IANSATZ, f.line_number());
     c.IGPSTY = 0;

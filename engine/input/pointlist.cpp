@@ -66,14 +66,14 @@ void list_stochastic(Channels& ch, int NBEW, PointTable& pts, NormalEquations& n
 {
     heading(ch, kStochastic);
     for (int k = 1; k <= NBEW; ++k) {
-        double& sigma = pts.SIGMA[static_cast<std::size_t>(k)];
+        const double sigma = pts.SIGMA[static_cast<std::size_t>(k)];
         const double w = Statistics::SIGMA0 / sigma;
         add_point_weight(ne, k, w * w);
         ch.report.put(Rec(blanks(10)) << A(11, name(pts, k)) << X(2) << F(15, 4, height(pts, k))
                                       << X(2) << F(10, 6, sigma));
         ch.results.put(Rec() << A(11, name(pts, k)) << X(1) << F(15, 5, height(pts, k)) << X(1)
                              << F(10, 5, sigma));
-        sigma = w * w;
+        pts.PBEW[static_cast<std::size_t>(k)] = w * w;
         ZEILEN(ch.report, 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "adjust/thresholds.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "io/records.h"
@@ -13,9 +14,6 @@ namespace kamir {
 using namespace io;
 
 namespace {
-
-// Standard deviations below this are no variance at all.
-constexpr double kSigmaMin = 1e-6;
 
 [[noreturn]] void stop_no_variance(Channels& ch, const std::string& name, const FixedRecord& rec)
 {
@@ -62,7 +60,7 @@ void read_points(Channels& ch, const ParameterCard& card, PointClasses& cls, Poi
         case 2:
             cls.NBEW += 1;
             cls.NPSEUD += 1;
-            if (pts.SIGMA[p] < kSigmaMin) stop_no_variance(ch, pts.NAMEH[p], rec);
+            if (pts.SIGMA[p] < kPointSigmaInput) stop_no_variance(ch, pts.NAMEH[p], rec);
             break;
         case 4: cls.NHIER += 1; break;
         default: stop_bad_code(ch, pts.NAMEH[p], pts.IPTYP[p], rec);

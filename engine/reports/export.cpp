@@ -63,9 +63,9 @@ private:
 
 // Library mode always exports; in console mode any answer but blanks
 // (only the first 20 characters count) means yes.
-bool export_wanted(Channels& ch, const RunState& rs)
+bool export_wanted(Channels& ch)
 {
-    if (rs.IKONS != 1) return true;
+    if (!ch.console_mode) return true;
     Console& con = ch.con;
     con.say(" ... ? DATENAUSGABE FUER DEFORMATIONSANALYSE MIT ZOLVEK_1D ? ");
     con.say("       NEIN(DEFAULT)--> ENTER ;   JA --> BELIEBIGE EINGABE");
@@ -91,13 +91,13 @@ std::string reason_not_to_write(const std::optional<ExportNames>& names, const R
     return {};
 }
 
-void report_no_export(Channels& ch, const RunState& rs, const std::string& why)
+void report_no_export(Channels& ch, const std::string& why)
 {
     const std::string line = " --> KEINE DATEN FUER ZOLVEK1D: " + why;
     ch.report.empty();
     ch.report.empty();
     ch.report.put(line);
-    if (rs.IKONS == 1) ch.con.say(line);
+    if (ch.console_mode) ch.con.say(line);
 }
 
 // Bytes the .KOV file takes at most: the s0 line, then per row each
@@ -126,15 +126,15 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
               " MB";
     } else if (bytes > limit) {
         why = names.kov + " WUERDE BIS ZU " + megabytes(bytes) + " GROSS (GRENZE " + megabytes(limit) + ")";
-        if (rs.IKONS == 1) {
+        if (ch.console_mode) {
             ch.con.say(" ... DIE DATEI " + why + " ! TROTZDEM SCHREIBEN ?  (J,N)");
             std::string answer;
             if (ch.con.ask(answer) && !answer.empty() && (answer[0] == 'J' || answer[0] == 'j')) return true;
         }
     }
     if (why.empty()) return true;
-    report_no_export(ch, rs, why);
-    if (rs.IKONS != 1)
+    report_no_export(ch, why);
+    if (!ch.console_mode)
         ch.warn(" --> KEINE DATEN FUER ZOLVEK1D: " + why,
                 "Warnung: keine Exportdateien geschrieben: " + io::escaped_utf8(why));
     return false;
@@ -246,10 +246,10 @@ std::string free_number(double v)
 void DEFEXP(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol)
 {
     if (rs.net.cls.NDAT <= 0) return;
-    if (!export_wanted(ch, rs)) return;
+    if (!export_wanted(ch)) return;
     const std::optional<ExportNames> names = export_names(rs.report_name);
     if (const std::string why = reason_not_to_write(names, rs); !why.empty()) {
-        report_no_export(ch, rs, why);
+        report_no_export(ch, why);
         return;
     }
     if (!kov_size_accepted(ch, rs, *names)) return;

@@ -129,7 +129,7 @@ void write_shortfall(Channels& ch, const RunState& rs, int found)
     ch.report.put(" *** " + where);
     ch.report.put(" *** " + count);
     ZEILEN(ch.report, 2);
-    if (rs.IKONS == 1) {
+    if (ch.console_mode) {
         ch.con.say(" *** " + where);
         ch.con.say(" *** " + count);
     }

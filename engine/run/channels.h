@@ -19,7 +19,7 @@ struct Channels {
     io::TextFile control;  // control file (17)
     io::TextFile coords;   // coordinate file (18)
     Results results;       // results file (26)
-    bool console_mode = false;
+    bool console_mode = false;  // argument text IKONS 1: prompts, progress and messages on the screen
     std::vector<std::string> written;  // output files of this run, in the order they were made
     std::vector<std::string> notes;    // warnings for the caller's summary (UTF-8), in order
 

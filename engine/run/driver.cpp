@@ -50,7 +50,6 @@ public:
     void sequence(const char* argtext)
     {
         Arguments args = ARGTXT(argtext);
-        rs_.IKONS = args.IKONS;
         rs_.control_name = args.control;
         rs_.report_name = args.report;
         rs_.coord_name = args.coords;
@@ -62,7 +61,7 @@ public:
             throw RunStop(KAMIR_STOPPED, reason);
         }
         rs_.KOVMAX_MB = *kov_limit;
-        ch_.console_mode = rs_.IKONS == 1;
+        ch_.console_mode = args.IKONS == 1;
 
         if (ch_.console_mode) banner_to_screen(ch_.con);
         DATEIN(ch_, rs_);
@@ -76,7 +75,7 @@ public:
         }
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
-        const bool sparse = sparse_path(scan.counts);
+        const bool sparse = takes_sparse_path(opt_.solver, scan.counts.points);
         if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit(), sparse)) out_of_memory();
         rs_.cap = *cap;
         if (ch_.console_mode) {
@@ -87,17 +86,11 @@ public:
         }
 
         read_network(ch_, rs_, w_, limit());
-        check_later_outputs(ch_.con, rs_);
+        check_later_outputs(ch_, rs_);
         const std::unique_ptr<Solution> solved = solve_network(ch_, rs_, w_, limit());
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");
         global_ = form_statistics(ch_, rs_, w_, *solved);
         write_reports(ch_, rs_, w_, *solved);
-    }
-
-    bool sparse_path(const ScanCounts& counts) const
-    {
-        if (opt_.solver == SolverPath::automatic) return counts.points > kDensePointsMax;
-        return opt_.solver == SolverPath::sparse;
     }
 
     [[noreturn]] void out_of_memory() { stop_out_of_memory(ch_.con); }
@@ -124,7 +117,6 @@ public:
     // of an output file that lost bytes, or an empty text.
     std::string close()
     {
-        rs_.IERR = 0;
         std::string lost;
         if (!ch_.report.close()) lost = trim_name(rs_.report_name);
         ch_.control.close();

@@ -72,15 +72,15 @@ std::vector<std::string> report_outputs(const std::string& report)
     return {report, report + ".HTB", report + ".K1D", report + ".KOV", report + ".svg", report + ".geojson"};
 }
 
-void check_later_outputs(Console& con, const RunState& rs)
+void check_later_outputs(Channels& ch, const RunState& rs)
 {
     const std::string report = trim_name(rs.report_name);
     // Library mode always exports when there are datum points; console
     // mode asks first and refuses a long name then in the report.
-    if (rs.net.cls.NDAT > 0 && rs.IKONS != 1)
-        for (const char* ext : {".K1D", ".KOV"}) refuse_long_name(con, report + ext);
+    if (rs.net.cls.NDAT > 0 && !ch.console_mode)
+        for (const char* ext : {".K1D", ".KOV"}) refuse_long_name(ch.con, report + ext);
     if (rs.cap.NKMAX > 0 || rs.picture_NKOO > 0)
-        for (const char* ext : {".svg", ".geojson"}) refuse_long_name(con, report + ext);
+        for (const char* ext : {".svg", ".geojson"}) refuse_long_name(ch.con, report + ext);
 }
 
 std::string results_file_name(const std::string& report_field)
@@ -92,7 +92,7 @@ std::string results_file_name(const std::string& report_field)
 
 void DATEIN(Channels& ch, RunState& rs)
 {
-    if (rs.IKONS == 1) {
+    if (ch.console_mode) {
         bool ask = trim_name(rs.control_name).empty();
         for (;;) {
             if (ask) {
@@ -157,7 +157,7 @@ void open_outputs(Channels& ch, RunState& rs)
 
 long KOODAT(Channels& ch, RunState& rs)
 {
-    if (rs.IKONS == 1) {
+    if (ch.console_mode) {
         bool ask = trim_name(rs.coord_name).empty();
         for (;;) {
             if (ask) {

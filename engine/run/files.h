@@ -30,7 +30,7 @@ std::vector<std::string> report_outputs(const std::string& report);
 // Once the network is read: stops the run with the file-error status when
 // an export or picture file that this run will write has a name longer
 // than a name field.
-void check_later_outputs(Console& con, const RunState& rs);
+void check_later_outputs(Channels& ch, const RunState& rs);
 
 // True when writing `output` would overwrite a file that the run reads:
 // the control, the coordinate or a covariance-matrix file (same file by

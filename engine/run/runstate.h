@@ -19,16 +19,16 @@ struct ParameterCard {
     int IFALL = 1;      // 2 adjustment, 1 planning
     int IHOEH = 0;      // number of point records
     int IRELGEN = 0;    // number of point pairs for relative accuracy
-    double ALPHA = 0.05;
-    double BETA = 0.9;
+    double ALPHA = 0.05;  // error probability of the relative-accuracy tests (dimensionless)
+    double BETA = 0.9;    // power of the relative-accuracy tests (dimensionless)
     int INIV = 0;       // number of levelling records
     int IMODNIV = 0;    // 1: sigma from the accuracy model
-    double A0 = 0.0, A1 = 0.0, A2 = 0.0, A3 = 0.0;
+    double A0 = 0.0, A1 = 0.0, A2 = 0.0, A3 = 0.0;  // levelling accuracy model: m, m/sqrt(km), m/km, m/km^2
     int NIVTST = 0;     // rejection rule of the levelling tests
     int ISESS = 0;      // number of GPS sessions
     int IANSATZ = 0;    // integration model code
     int ITEST = 0;      // rejection switch of the GPS tests
-    double GLOBFAK = 1.0;
+    double GLOBFAK = 1.0;  // global factor of the GPS covariances (dimensionless)
     int IGPSTY = 0;     // GPS session type: always 0 (height differences)
 };
 
@@ -44,7 +44,7 @@ struct PointClasses {
 
 // Capacities derived from the dimension scan.
 struct Capacities {
-    int N = 0;      // points + 1
+    int N = 0;      // points + 1 (all counts here are array extents, 1-based)
     int MDH = 0;    // levelling observations + 1
     int NS = 0;     // GPS sessions + 1
     int NB = 0;     // largest session + 1
@@ -56,27 +56,36 @@ struct Capacities {
 // redundancy (sum of the redundancy numbers r), and how many of its
 // observations the tests rejected.
 struct GroupShare {
-    double OMEGA = 0.0;
-    double RED = 0.0;
-    int rejected = 0;
+    double OMEGA = 0.0;  // share of vTPv (square metres, weights dimensionless)
+    double RED = 0.0;    // share of the redundancy (sum of redundancy numbers)
+    int rejected = 0;    // observations the tests rejected
 };
 
 // Statistics shared by the result steps.
 struct Statistics {
     static constexpr double SIGMA0 = 0.005;  // a-priori s0, metres
-    static constexpr double ALFA0 = 0.001;
-    static constexpr double BETA0 = 0.8;
-    static constexpr double ALFAP = 0.05;
-    double SIGPOST = 0.005;  // a-posteriori s0
-    double LTPL = 0.0;       // l'Pl, summed while the observations are read
-    double OMEGA = 0.0;      // v'Pv, from the global test
-    double OMEGA_NORMALS = 0.0;  // |l'Pl - x'n|: a check of OMEGA that loses digits when l'Pl >> v'Pv
+    static constexpr double ALFA0 = 0.001;   // error probability of the single-observation test
+    static constexpr double BETA0 = 0.8;     // power of the single-observation test
+    static constexpr double ALFAP = 0.05;    // error probability of the parameter tests
+    double SIGPOST = 0.005;  // a-posteriori s0, metres (SIGMA0 in planning)
+    double LTPL = 0.0;       // l'Pl, square metres, summed while the observations are read
+    double OMEGA = 0.0;      // v'Pv, square metres, from the global test
+    double OMEGA_NORMALS = 0.0;  // |l'Pl - x'n|, square metres: a check of OMEGA that loses digits when l'Pl >> v'Pv
     int NGPSDH = 0;          // number of GPS height differences
-    int NRED = 0;            // redundancy
-    double DELTA0 = 0.0, KTPRIO = 0.0, KTPOST = 0.0, FKRITG = 0.0;
-    double KPAPRIO = 0.0, KPAPOST = 0.0, ALFATG = 0.0, ALFATT = 0.0;
-    double SP = 0.0, SPPOST = 0.0, MPFPRIO = 0.0, MPFPOST = 0.0;
-    double TG = 0.0;          // test value of the global test
+    int NRED = 0;            // redundancy (degrees of freedom)
+    double DELTA0 = 0.0;     // sqrt of the lower bound lambda0 of the non-centrality (dimensionless)
+    double KTPRIO = 0.0;     // critical value of the normalised residual (dimensionless)
+    double KTPOST = 0.0;     // critical value of the t-test (dimensionless)
+    double FKRITG = 0.0;     // critical value F of the global test (dimensionless)
+    double KPAPRIO = 0.0;    // critical value of the a-priori parameter test (dimensionless)
+    double KPAPOST = 0.0;    // critical value of the a-posteriori parameter test (dimensionless)
+    double ALFATG = 0.0;     // error probability of the global test (dimensionless)
+    double ALFATT = 0.0;     // error probability of the t-test (dimensionless)
+    double SP = 0.0;         // largest standard deviation of a height, a priori, metres
+    double SPPOST = 0.0;     // the same, a posteriori, metres
+    double MPFPRIO = 0.0;    // mean standard deviation of the heights, a priori, metres
+    double MPFPOST = 0.0;    // the same, a posteriori, metres
+    double TG = 0.0;          // test value of the global test (dimensionless)
     bool TG_ACCEPTED = true;  // the global test's verdict (adjustment only)
     GroupShare NIVGRP;  // levelling group, returned by NIVAUS for NETZCH
     GroupShare BEWGRP;  // stochastic connection points, returned by HOEAUS for NETZCH
@@ -87,7 +96,7 @@ struct Statistics {
 struct AreaInfo {
     int NKOO = 0;      // coordinate records read
     int NLAGE = 0;     // points with coordinates
-    double RESCHW = 0.0, HOSCHW = 0.0;  // centroid, metres
+    double RESCHW = 0.0, HOSCHW = 0.0;  // centroid (east, north), metres
 };
 
 // What the input steps make of the control and coordinate files, each
@@ -104,11 +113,9 @@ struct NetworkDescription {
 
 struct RunState {
     NetworkDescription net;  // from the input steps
-    Capacities cap;
+    Capacities cap;          // array extents from the dimension scan
     Statistics st;           // from the global test (LTPL and NGPSDH summed while reading)
-    int IHTB = 1;   // results file switch
-    int IKONS = 0;  // console mode
-    int IERR = 0;   // status word
+    int IHTB = 1;   // 1: the results file (.HTB) is written
     std::uint64_t KOVMAX_MB = kDefaultKovLimitMB;  // largest .KOV written without asking (argument text)
     int picture_NKOO = 0;  // coordinate records read for the picture alone (no integration)
     // File names as given (256-character fields, trailing blanks dropped

@@ -93,14 +93,15 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
     ch.progress("... INVERSION UND BERECHNUNG DER UNBEKANNTEN");
     const std::vector<bool> unreached = check_network_determination(ch, rs, w.pts, w.niv, w.gps);
     if (w.ne.sparse && !factor_fits(rs, w, memory_limit)) stop_out_of_memory(ch.con);
-    std::unique_ptr<Solution> solved = NGLOES(ch, rs, w.pts, w.ne, unreached);
-    // A sparse factor without a solution and without a named height.
-    if (!solved && rs.IERR == 0) rs.IERR = std::max(1, report_undetermined_heights(ch, rs, w.pts, w.ne, unreached));
-    if (rs.IERR > 0 || !solved)
-        throw RunStop(KAMIR_UNDETERMINED, std::to_string(rs.IERR) + " Punkt(e) vermutlich nicht bestimmt");
+    SolveOutcome solved = NGLOES(ch, rs, w.pts, w.ne, unreached);
+    if (solved.status != SolveStatus::solved) {
+        // A failure that names no height still counts as one.
+        const std::size_t count = std::max<std::size_t>(1, solved.undetermined.size());
+        throw RunStop(KAMIR_UNDETERMINED, std::to_string(count) + " Punkt(e) vermutlich nicht bestimmt");
+    }
     check_redundancy(ch, rs);
-    check_finite_solution(ch, rs, w.pts, *solved);
-    return solved;
+    check_finite_solution(ch, rs, w.pts, *solved.solution);
+    return std::move(solved.solution);
 }
 
 GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol)

@@ -135,7 +135,7 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCoun
     total = add(total, mul(nb, kReal));                           // WVEK
     total = add(total, mul(mul(mul(nb, nb), 3), kReal));          // PL WORK1 WORK2
     total = add(total, mul(mul(nb, 6), kInt));                    // session inversion indices
-    total = add(total, mul(n, add(add(kName, mul(5, kReal)), mul(2, kInt))));  // point table
+    total = add(total, mul(n, add(add(kName, mul(6, kReal)), mul(2, kInt))));  // point table
     total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(2, kReal)))));  // levelling
     total = add(total, session_stores(counts));                   // sessions
     return total.v;
@@ -179,6 +179,7 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
         w.pts.IPTYP = ivec(cap.N);
         w.pts.H0 = rvec(cap.N);
         w.pts.SIGMA = rvec(cap.N);
+        w.pts.PBEW = rvec(cap.N);
         w.pts.RE = rvec(cap.N);
         w.pts.HO = rvec(cap.N);
         w.pts.IKOO = ivec(cap.N);

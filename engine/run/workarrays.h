@@ -35,25 +35,29 @@ using Names = std::vector<std::string>;
 
 // Point table (extent N).
 struct PointTable {
-    Names NAMEH;
-    IVec IPTYP;
-    RVec H0, SIGMA, RE, HO;  // H0: given heights
-    IVec IKOO;
-    RVec HAUSG;  // adjusted heights, formed after the global test
+    Names NAMEH;  // point names, 11 characters
+    IVec IPTYP;   // point code: 0 new, 1 datum, 2 stochastic, 4 hierarchical connection point
+    RVec H0;      // given (approximate) heights, metres
+    RVec SIGMA;   // standard deviation of a stochastic connection point's height, metres
+    RVec PBEW;    // its weight (SIGMA0 / SIGMA)^2, dimensionless, set when the point is listed
+    RVec RE, HO;  // east and north reduced to the centroid of the integration area, km
+    IVec IKOO;    // position in the coordinate list, 0 without coordinates
+    RVec HAUSG;   // adjusted heights, metres, formed after the global test
     NameIndex index;  // positions by name, built by EINPAR once the order is final
 };
 
 // Used levelling observations (extent MDH).
 struct Levelling {
-    Names VON, NACH;
-    IVec NRB;
-    RVec DH, PNIV;
+    Names VON, NACH;  // names of the start and end point
+    IVec NRB;         // observation number as read
+    RVec DH;          // measured height difference, metres
+    RVec PNIV;        // weight (SIGMA0 / sigma)^2, dimensionless
 };
 
 // GPS sessions (extent NS): session s at list[s], element 0 unused.
 struct Sessions {
-    int ns = 0, nb = 0;
-    std::vector<GpsSession> list;
+    int ns = 0, nb = 0;            // extents: sessions + 1, largest session + 1
+    std::vector<GpsSession> list;  // the sessions' records
 
     GpsSession& session(int s) { return list[static_cast<std::size_t>(s)]; }
     const GpsSession& session(int s) const { return list[static_cast<std::size_t>(s)]; }
@@ -73,41 +77,42 @@ struct Sessions {
 // `sparse`. NGLOES hands the inverse, the unknowns and the inverted
 // parameter block over to the solution it returns.
 struct NormalEquations {
-    Matrix NMAT;             // NUMAX x NUMAX normal matrix, until the solution
-    bool sparse_path = false;
+    Matrix NMAT;             // NUMAX x NUMAX normal matrix A'PA (weights dimensionless), until the solution
+    bool sparse_path = false;  // chosen from the scanned counts: assembled into `sparse`, NMAT empty
     std::optional<SparseNormals> sparse;  // created once the unknowns are known
-    RVec NVEK;               // right-hand side
-    RVec XVEK;               // unknowns, formed by NGLOES for the solution
+    RVec NVEK;               // right-hand side A'Pl, metres
+    RVec XVEK;               // unknowns (height corrections, metres; parameters), formed for the solution
     Matrix NBLOCK;           // session A'PA; the parameter block is inverted here for the solution
-    RVec NSVEK;              // session A'Pl
+    RVec NSVEK;              // session A'Pl, metres
     std::vector<IVec> INVIDX;  // six index vectors for the inversion
 };
 
 // Work of the GPS session being read (extent NB).
 struct SessionWork {
-    RVec WVEK;               // NB, misclosures of the session being read
-    Matrix PL;               // NB x NB, cofactor then weight matrix
-    Matrix WORK1, WORK2;     // NB x NB
+    RVec WVEK;               // NB, misclosures of the session being read, metres
+    Matrix PL;               // NB x NB, cofactor then weight matrix (dimensionless, relative to SIGMA0^2)
+    Matrix WORK1, WORK2;     // NB x NB, work of the inversion
     std::vector<IVec> INVIDX;  // six index vectors of length NB
 };
 
 // Coordinate list (group B, extent NKMAX).
 struct CoordinateList {
-    Names name;
-    RVec east, north;
+    Names name;        // point names, 11 characters
+    RVec east, north;  // metres (as read, or projected from latitude and longitude)
 };
 
 struct WorkArrays {
-    PointTable pts;
-    Levelling niv;
-    Sessions gps;
-    NormalEquations ne;
-    SessionWork ses;
-    CoordinateList koo;
+    PointTable pts;      // group A, extent N
+    Levelling niv;       // group A, extent MDH
+    Sessions gps;        // group A, extents NS and NB
+    NormalEquations ne;  // group A, extent NUMAX
+    SessionWork ses;     // group A, extents NB and NUMAX
+    CoordinateList koo;  // group B, extent NKMAX
 };
 
 // Counts found by the dimension scan.
 struct ScanCounts {
+    // Point records, levelling records, sessions, points of the largest session.
     std::int64_t points = 0, levelling = 0, sessions = 0, largest_session = 0;
     // Points of each session, in order; when not one per session, every
     // session is taken as large as the largest.
