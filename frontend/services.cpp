@@ -36,6 +36,15 @@ public:
     }
 };
 
+// An open-file dialog in the given mode with the request's filters.
+void prepare(QFileDialog& dialog, const FileDialogRequest& request, QFileDialog::FileMode mode)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(qtNameFilters(request.filter));
+}
+
 class DesktopFileChooser final : public FileChooser {
 public:
     QString choose(QWidget* parent, const FileDialogRequest& request) override
@@ -43,10 +52,7 @@ public:
         // Like an open-file dialog without the must-exist flag: a new name
         // may be typed, which the report file needs.
         QFileDialog dialog(parent, request.title, QDir::currentPath());
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(qtNameFilters(request.filter));
+        prepare(dialog, request, QFileDialog::AnyFile);
         dialog.selectFile(request.initialName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
@@ -55,10 +61,7 @@ public:
     QStringList chooseExisting(QWidget* parent, const FileDialogRequest& request) override
     {
         QFileDialog dialog(parent, request.title, QDir::currentPath());
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(qtNameFilters(request.filter));
+        prepare(dialog, request, QFileDialog::ExistingFiles);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         QStringList chosen;
