@@ -35,6 +35,9 @@ void one_dimensional_test(double alpha, double beta, int f, NzparStores& st)
     st.F = out.F2;
 }
 
+// Q(i, i), 0 for a fixed height.
+double diagonal(const Solution& sol, int i, int NHUNB) { return i <= NHUNB ? sol.Q(i, i) : 0.0; }
+
 }  // namespace
 
 RelativeParameters relative_parameters(double ALPHA, double BETA, int NRED)
@@ -48,12 +51,6 @@ RelativeParameters relative_parameters(double ALPHA, double BETA, int NRED)
     p.KKONPOS = std::sqrt(st.F);
     p.DSENPOS = std::sqrt(st.lambda);
     return p;
-}
-
-double pair_cofactor(const Solution& sol, int a, int b, int NHUNB)
-{
-    auto q = [&](int i, int j) { return i <= NHUNB && j <= NHUNB ? sol.Q(i, j) : 0.0; };
-    return q(b, b) + q(a, a) - 2.0 * q(a, b);
 }
 
 PairFigures pair_figures(double q, const RelativeParameters& p, double SIGPOST)
@@ -78,6 +75,11 @@ RelativeAccuracy relative_accuracy(const RunState& rs, const PointTable& pts, co
     RelativeAccuracy acc;
     acc.params = relative_parameters(rs.net.card.ALPHA, rs.net.card.BETA, rs.st.NRED);
     acc.pairs.reserve(pairs.size());
+    const int NHUNB = rs.net.unk.heights;
+    // The mixed cofactors Q(a, b) of all pairs at once (the solver shares
+    // their work); the diagonal ones are single elements.
+    std::vector<std::pair<int, int>> ab;
+    std::vector<std::size_t> of;
     for (PointPair& pair : pairs) {
         PairAccuracy& p = acc.pairs.emplace_back();
         const int a = pts.index.find_last(pair.from);
@@ -86,9 +88,17 @@ RelativeAccuracy relative_accuracy(const RunState& rs, const PointTable& pts, co
         p.from_known = a != 0;
         p.to_known = b != 0;
         if (!p.known()) continue;
-        p.q = pair_cofactor(sol, a, b, rs.net.unk.heights);
-        p.figures = pair_figures(p.q, acc.params, rs.st.SIGPOST);
+        p.q = diagonal(sol, b, NHUNB) + diagonal(sol, a, NHUNB);
+        if (a <= NHUNB && b <= NHUNB) {
+            ab.emplace_back(a, b);
+            of.push_back(acc.pairs.size() - 1);
+        }
     }
+    std::vector<double> mixed;
+    sol.elements(ab, mixed);
+    for (std::size_t k = 0; k < ab.size(); ++k) acc.pairs[of[k]].q -= 2.0 * mixed[k];
+    for (PairAccuracy& p : acc.pairs)
+        if (p.known()) p.figures = pair_figures(p.q, acc.params, rs.st.SIGPOST);
     return acc;
 }
 

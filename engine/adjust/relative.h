@@ -28,10 +28,6 @@ struct RelativeParameters {
 // test (f <= 2) they equal the a-priori ones; invalid probabilities give 0.
 RelativeParameters relative_parameters(double ALPHA, double BETA, int NRED);
 
-// Cofactor of the height difference of points a and b (positions in the
-// point table); positions beyond NHUNB are fixed heights.
-double pair_cofactor(const Solution& sol, int a, int b, int NHUNB);
-
 // Standard deviation, confidence half-width and sensitivity, in metres.
 struct PairFigures {
     double sig_prio = 0.0, konf_prio = 0.0, sens_prio = 0.0;

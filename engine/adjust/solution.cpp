@@ -115,6 +115,12 @@ void HGENAU(RunState& rs, const Solution& sol)
     st.SPPOST = st.SIGPOST * std::sqrt(qmax);
 }
 
+void Solution::elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const
+{
+    out.resize(ij.size());
+    for (std::size_t k = 0; k < ij.size(); ++k) out[k] = Q(ij[k].first, ij[k].second);
+}
+
 void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) const
 {
     if (n < 0 || block < 1) throw std::out_of_range("Solution::height_columns");

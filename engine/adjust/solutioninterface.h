@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "adjust/matrix.h"
@@ -41,6 +42,9 @@ public:
     // block is never needed at once). By default element (i, j) is the
     // mean of Q(i, j) and Q(j, i).
     virtual void height_columns(int n, int block, const ColumnBlockSink& sink) const;
+    // Q(i, j) for many pairs (i, j) at once into out, in their order. By
+    // default one Q() each; a solver may share work between the pairs.
+    virtual void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const;
 };
 
 }  // namespace kamir

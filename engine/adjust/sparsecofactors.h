@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "adjust/matrix.h"
@@ -29,6 +30,10 @@ public:
     double x(int i) const override { return s_->x(i); }
     double Qpar(int a, int b) const override { return par_.Q(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
+    void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const override
+    {
+        s_->elements(ij, out);
+    }
     // Columns from solves with the factor, exactly symmetric.
     void height_columns(int n, int block, const ColumnBlockSink& sink) const override
     {

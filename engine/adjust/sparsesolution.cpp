@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "adjust/pairinverse.h"
 #include "adjust/sparsematrix.h"
 #include "adjust/thresholds.h"
 
@@ -259,8 +260,35 @@ double SparseSolution::Q(int i, int j) const
     if (i > n_ && j > n_) return -1.0 / f.a + f.beta * f.yb * f.yb;
     if (i > n_) return f.u(j - 1) / f.a + f.beta * f.y(j - 1) * f.yb;
     if (j > n_) return f.u(i - 1) / f.a + f.beta * f.y(i - 1) * f.yb;
-    const double r = r_element(i - 1, j - 1);
+    return from_r(i, j, r_element(i - 1, j - 1));
+}
+
+double SparseSolution::from_r(int i, int j, double r) const
+{
+    const Factor& f = *f_;
     return free_ ? r - f.u(i - 1) * f.u(j - 1) / f.a + f.beta * f.y(i - 1) * f.y(j - 1) : r;
+}
+
+void SparseSolution::elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const
+{
+    require();
+    out.resize(ij.size());
+    std::vector<std::pair<int, int>> off;  // factor order
+    std::vector<std::size_t> where;
+    for (std::size_t k = 0; k < ij.size(); ++k) {
+        const auto [i, j] = ij[k];
+        if (i <= n_ && j <= n_ && i >= 1 && j >= 1 && !selected(i, j)) {
+            off.emplace_back(f_->perm[at(i - 1)], f_->perm[at(j - 1)]);
+            where.push_back(k);
+        } else {
+            out[k] = Q(i, j);
+        }
+    }
+    if (off.empty()) return;
+    const FactorView view{n_, f_->lp, f_->li, f_->lx, f_->d.data(), &f_->parent};
+    const std::vector<double> r = pair_inverse(view, off);
+    for (std::size_t k = 0; k < off.size(); ++k)
+        out[where[k]] = from_r(ij[where[k]].first, ij[where[k]].second, r[k]);
 }
 
 void SparseSolution::row(int i, int n, std::vector<double>& out) const

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "adjust/solutioninterface.h"
@@ -77,6 +78,10 @@ public:
 
     // Cofactor element Q(i, j).
     double Q(int i, int j) const;
+    // Q(i, j) for many pairs into out, in their order: the elements off
+    // the pattern from the columns of L^-1 along the elimination tree,
+    // formed once for all pairs (within rounding of Q()).
+    void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const;
     // Row i of Q, elements 1..n, into out(1..n) (out[0] unused).
     void row(int i, int n, std::vector<double>& out) const;
     // x' Q x over the leading n x n block, x(1..n) (x[0] unused).
@@ -104,6 +109,8 @@ private:
     // Column j (0-based, original numbering) of R = M^-1.
     const std::vector<double>& column_of_r(int j) const;
     double r_element(int i, int j) const;  // 0-based
+    // Q(i, j) from R(i - 1, j - 1), both within the heights and parameters.
+    double from_r(int i, int j, double r) const;
     // Applies B^-1 = R - u u'/a (and the border) to a column of R.
     void correct_column(int j, std::vector<double>& col) const;
 
