@@ -222,8 +222,7 @@ TEST(SparseSolution, EqualsDenseBorderedInverseAndSolution)
 
 // An element off the factor's pattern comes from the solve of its column
 // run along two paths of the elimination tree only; it must keep every
-// bit of the whole solve that row() makes (the point pairs' figures are
-// printed from it and must not move).
+// bit of the whole solve that row() makes.
 TEST(SparseSolution, ElementsOffThePatternHaveTheBitsOfTheWholeSolve)
 {
     const Case cases[] = {
@@ -246,6 +245,57 @@ TEST(SparseSolution, ElementsOffThePatternHaveTheBitsOfTheWholeSolve)
             }
         }
         EXPECT_GT(off, u * u / 4);
+    }
+}
+
+// Many elements at once (the point pairs' mixed cofactors) come from the
+// columns of L^-1 formed once along the elimination tree. Every element,
+// selected or not, border included, asked in one batch with repeats and
+// both orders of a pair, against the dense inverse; and an element must
+// not depend on the other pairs asked with it.
+TEST(SparseSolution, ElementsOfManyPairsEqualDenseInverse)
+{
+    const Case cases[] = {
+        {"connected chain with extra lines", make_network(60, true, 0, 0, 21)},
+        {"free, every third point a datum point", make_network(45, false, 0, 0, 22)},
+        {"connected with a GPS block and 2 parameters", make_network(50, true, 2, 9, 23)},
+        {"free with a GPS block and 1 parameter", make_network(30, false, 1, 6, 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [a, b] = dense_system(c.net);
+        const Dense ref = lu_inverse(a);
+        const SparseSolution sol(sparse_system(c.net), c.net.datum, nullptr);
+        ASSERT_TRUE(sol.positive_definite());
+        const int u = sol.order();
+        auto scale = [&](int i) { return i <= c.net.n ? std::sqrt(std::max(std::abs(ref[i - 1][i - 1]), 1e-6)) : 1.0; };
+        std::vector<std::pair<int, int>> ij;
+        for (int i = 1; i <= u; ++i)
+            for (int j = 1; j <= u; ++j) ij.emplace_back(i, j);
+        ij.emplace_back(u / 2, 1);  // a repeat
+        std::vector<double> all;
+        sol.elements(ij, all);
+        ASSERT_EQ(all.size(), ij.size());
+        int off = 0;
+        for (std::size_t k = 0; k < ij.size(); ++k) {
+            const auto [i, j] = ij[k];
+            off += !sol.selected(i, j);
+            expect_close(all[k], ref[i - 1][j - 1], scale(i) * scale(j),
+                         "Q(" + std::to_string(i) + "," + std::to_string(j) + ")");
+        }
+        EXPECT_GT(off, u * u / 4);
+        EXPECT_EQ(all.back(), all[static_cast<std::size_t>((u / 2 - 1) * u)]);
+        // Pairs of distant unknowns alone, and one of them alone: the same bits.
+        const std::vector<std::pair<int, int>> few = {{1, u - 1}, {u - 1, 2}, {3, u / 2}};
+        std::vector<double> some, one;
+        sol.elements(few, some);
+        for (std::size_t k = 0; k < few.size(); ++k) {
+            sol.elements({few[k]}, one);
+            ASSERT_EQ(one.size(), 1u);
+            const auto [i, j] = few[k];
+            EXPECT_EQ(one[0], some[k]) << i << "," << j;
+            EXPECT_EQ(some[k], all[static_cast<std::size_t>((i - 1) * u + (j - 1))]) << i << "," << j;
+        }
     }
 }
 
