@@ -56,6 +56,33 @@ Spanned span(const FactorView& f, const std::vector<std::pair<int, int>>& ab)
     return s;
 }
 
+// z -= L(r, k) L^-1 e_r over the rows r of column k, four rows a pass
+// (one load and store of z for four terms). A higher row has a shorter
+// column: a pass runs to the end of its shortest and the longer ones
+// finish alone; each element takes its terms in the order of the rows.
+void subtract_columns(double* z, const FactorView& f, int k, const std::vector<std::vector<double>>& col)
+{
+    int q = f.lp[k];
+    for (; q + 4 <= f.lp[k + 1]; q += 4) {
+        const std::vector<double>& c0 = col[at(f.li[q])];
+        const std::vector<double>& c1 = col[at(f.li[q + 1])];
+        const std::vector<double>& c2 = col[at(f.li[q + 2])];
+        const std::vector<double>& c3 = col[at(f.li[q + 3])];
+        const double l0 = f.lx[q], l1 = f.lx[q + 1], l2 = f.lx[q + 2], l3 = f.lx[q + 3];
+        const double *a = c0.data(), *b = c1.data(), *c = c2.data(), *d = c3.data();
+        std::size_t t = 0;
+        for (; t < c3.size(); ++t) z[t] = (((z[t] - l0 * a[t]) - l1 * b[t]) - l2 * c[t]) - l3 * d[t];
+        for (; t < c2.size(); ++t) z[t] = ((z[t] - l0 * a[t]) - l1 * b[t]) - l2 * c[t];
+        for (; t < c1.size(); ++t) z[t] = (z[t] - l0 * a[t]) - l1 * b[t];
+        for (; t < c0.size(); ++t) z[t] -= l0 * a[t];
+    }
+    for (; q < f.lp[k + 1]; ++q) {
+        const std::vector<double>& c0 = col[at(f.li[q])];
+        const double l0 = f.lx[q];
+        for (std::size_t t = 0; t < c0.size(); ++t) z[t] -= l0 * c0[t];
+    }
+}
+
 }  // namespace
 
 std::vector<double> pair_inverse(const FactorView& f, const std::vector<std::pair<int, int>>& ab)
@@ -115,13 +142,7 @@ std::vector<double> pair_inverse(const FactorView& f, const std::vector<std::pai
         std::vector<double>& z = col[at(k)];
         z.assign(at(s.depth[at(k)]) + 1, 0.0);
         z.back() = 1.0;
-        for (int q = f.lp[k]; q < f.lp[k + 1]; ++q) {
-            const std::vector<double>& zr = col[at(f.li[q])];
-            const double l = f.lx[q];
-            double* zt = z.data();
-            const double* zs = zr.data();
-            for (std::size_t t = 0; t < zr.size(); ++t) zt[t] -= l * zs[t];
-        }
+        subtract_columns(z.data(), f, k, col);
         formed[at(k)] = 1;
         on_path[at(k)] = 1;
         path.push_back(k);
