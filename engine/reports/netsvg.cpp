@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "io/cp437.h"
 #include "reports/picturelabels.h"
 #include "reports/picturelayout.h"
 #include "reports/svgwriter.h"
@@ -211,12 +212,11 @@ std::vector<std::string> left_out_lines(const NetPicture& pic, double width)
     std::vector<std::string> lines(1);
     std::size_t shown = 0;
     for (const std::string& name : pic.left_out) {
-        std::string n(name);
-        n.erase(n.find_last_not_of(' ') + 1);
-        const std::string next = lines.back().empty() ? utf8_text(n) : lines.back() + "  " + utf8_text(n);
+        const std::string n = io::cp437_text(std::string_view(name).substr(0, name.find_last_not_of(' ') + 1));
+        const std::string next = lines.back().empty() ? n : lines.back() + "  " + n;
         if (text_width(next, kLegendFont) > width) {
             if (static_cast<int>(lines.size()) == kLeftOutLines) break;
-            lines.emplace_back(utf8_text(n));
+            lines.push_back(n);
         } else {
             lines.back() = next;
         }

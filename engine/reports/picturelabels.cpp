@@ -13,29 +13,36 @@ constexpr double kClearance = 0.15;  // free space kept around every label, mill
 constexpr double kLineGap = 0.1;     // between the name and the standard deviation beneath it
 
 // Where a label lies relative to its anchor: right (+1), left (-1) or
-// centred (0); above (-1), beside (0) or below (+1).
+// centred (0); above (-1), level (0) or below (+1). A label over or under
+// a point may instead start (+2) or end (-2) at the point's symbol.
 struct Place {
     int hx, vy;
 };
 // Beside a point, the first that is free wins.
-constexpr Place kPointPlaces[] = {{1, 0}, {1, -1}, {1, 1}, {-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}};
-constexpr int kNamePlaces = 8;  // choices from here on: the name alone
+constexpr Place kPointPlaces[] = {{1, 0},  {1, -1}, {1, 1},  {-1, 0}, {-1, -1}, {-1, 1},
+                                  {0, -1}, {0, 1},  {2, -1}, {-2, -1}, {2, 1},  {-2, 1}};
+constexpr int kNamePlaces = static_cast<int>(std::size(kPointPlaces));  // from here on: the name alone
 // At the corners of a line's midpoint.
 constexpr Place kLinePlaces[] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
 
 // Box of w x h at `p` from (x, y), kept dx to the side and dy above or below.
 Box box_at(double x, double y, double w, double h, Place p, double dx, double dy)
 {
-    const double x0 = p.hx > 0 ? x + dx : p.hx < 0 ? x - dx - w : x - w / 2.0;
+    const double x0 = p.hx == 2    ? x - dx
+                      : p.hx == -2 ? x + dx - w
+                      : p.hx > 0   ? x + dx
+                      : p.hx < 0   ? x - dx - w
+                                   : x - w / 2.0;
     const double y0 = p.vy == 0 ? y - h / 2.0 : p.vy < 0 ? y - dy - h : y + dy;
     return {x0, y0, x0 + w, y0 + h};
 }
 
-// Box beside a point of symbol half-width r: at the side level with it,
-// or centred above or below it.
+// Box beside a point of symbol half-width r: level with it at the side,
+// else over or under it.
 Box beside_point(double x, double y, double w, double h, Place p, double r)
 {
-    return box_at(x, y, w, h, p, r, p.hx == 0 ? r : 0.0);
+    const bool level = p.hx == 1 || p.hx == -1;
+    return box_at(x, y, w, h, p, r, level ? 0.0 : r);
 }
 
 double line_height(double font) { return (kTextAscent + kTextDescent) * font; }
