@@ -45,8 +45,6 @@ std::pair<double, double> sheet_size(int k)
 PictureLayout frame_on(int sheet, bool landscape, double margin_h, const Extent& x)
 {
     PictureLayout l;
-    l.sheet = sheet;
-    l.landscape = landscape;
     const auto [w, h] = sheet_size(sheet);
     l.page_w = landscape ? h : w;
     l.page_h = landscape ? w : h;

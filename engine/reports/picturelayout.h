@@ -21,8 +21,6 @@ double mercator_latitude(double north);
 double mean_latitude(const NetPicture& pic);
 
 struct PictureLayout {
-    int sheet = 4;               // 4 for A4 ... 0 for A0
-    bool landscape = false;
     double page_w = 0.0, page_h = 0.0;
     Box frame;                   // the map frame
     Box margin;                  // beneath the frame: legend, north arrow, scale bar
