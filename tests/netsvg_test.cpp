@@ -154,35 +154,20 @@ TEST(NetSvg, TextWidthCoversDejaVuSans)
     EXPECT_GE(kTextDescent, 0.236);
 }
 
-// Sheets of the ISO A series, millimetres.
-bool is_sheet(double w, double h, int k)
+// Labels and symbols of the map inside its frame, no label over another
+// or over a symbol; legend, north arrow and scale bar on the page, beside
+// the map and apart from each other. Returns the texts of the map.
+std::set<std::string> expect_legible(const std::string& svg)
 {
-    const double a[] = {841, 1189, 594, 841, 420, 594, 297, 420, 210, 297};
-    return (w == a[2 * k] && h == a[2 * k + 1]) || (h == a[2 * k] && w == a[2 * k + 1]);
-}
-
-TEST(NetSvg, LabelsOfAThousandsOfPointsOverlapNothingAndTheMarginItemsStayOutOfTheMap)
-{
-    ScratchDir dir;
-    const std::string base = dir.path("gitter");
-    const std::string make = "python3 '" + std::string(KAMIR_EXAMPLES) + "/../bench/make_large_network.py' 3000 --connected --coordinates '" + base + "'";
-    ASSERT_EQ(std::system(make.c_str()), 0);
-    const std::string rep = dir.path("gitter.aus");
-    const EngineRun run = run_engine(argtext(base + ".agl", rep, base + ".koo"));
-    ASSERT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
-    const std::string svg = read_file(rep + ".svg");
-
     const std::string root = svg.substr(0, svg.find('>', svg.find("<svg")));
-    const double page_w = number(root, "width"), page_h = number(root, "height");
-    EXPECT_TRUE(is_sheet(page_w, page_h, 0) || is_sheet(page_w, page_h, 1)) << page_w << " x " << page_h;
-    const Rect page{0, 0, page_w, page_h, "page"};
+    const Rect page{0, 0, number(root, "width"), number(root, "height"), "page"};
     const std::vector<Rect> frames = shape_boxes(svg, "id=\"kartenrahmen\"");
-    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.size(), 1u);
+    if (frames.size() != 1) return {};
     const Rect frame = frames[0];
 
     const std::string map = part(svg, "<g id=\"karte\"", "<g id=\"legende\"");
     const std::vector<Rect> labels = text_boxes(map), symbols = shape_boxes(map, "class=\"symbol\"");
-    ASSERT_EQ(symbols.size(), 3000u);
     for (const Rect& r : labels) EXPECT_TRUE(inside(r, frame)) << show(r);
     for (const Rect& r : symbols) EXPECT_TRUE(inside(r, frame)) << show(r);
     const std::vector<std::string> between_labels = overlaps(labels);
@@ -190,27 +175,61 @@ TEST(NetSvg, LabelsOfAThousandsOfPointsOverlapNothingAndTheMarginItemsStayOutOfT
     const std::vector<std::string> on_symbols = overlaps(labels, &symbols);
     EXPECT_TRUE(on_symbols.empty()) << on_symbols.size() << ", first " << on_symbols.front();
 
-    // Every connection point keeps its name (corners and every 1000th
-    // point), and most points have theirs.
-    std::set<std::string> named;
-    for (const Rect& r : labels) named.insert(r.what.substr(5));
-    for (const char* p : {"P000001", "P000055", "P001000", "P002000", "P002971", "P003000"})
-        EXPECT_EQ(named.count(p), 1u) << p;
-    EXPECT_GT(std::count_if(named.begin(), named.end(), [](const std::string& s) { return s.rfind("P00", 0) == 0; }), 2000);
-
-    // Legend, north arrow and scale bar: on the page, beside the map and
-    // apart from each other.
     std::vector<Rect> margin_items{frame};
     for (const char* id : {"legende", "nordpfeil", "massstab"}) {
         const std::string group = part(svg, std::string("<g id=\"") + id + "\"", "</g>");
         std::vector<Rect> boxes = text_boxes(group), shapes = shape_boxes(group);
         boxes.insert(boxes.end(), shapes.begin(), shapes.end());
-        ASSERT_FALSE(boxes.empty()) << id;
+        EXPECT_FALSE(boxes.empty()) << id;
         margin_items.push_back(union_of(boxes, id));
         EXPECT_TRUE(inside(margin_items.back(), page)) << show(margin_items.back());
     }
     const std::vector<std::string> clash = overlaps(margin_items);
     EXPECT_TRUE(clash.empty()) << clash.front();
+
+    std::set<std::string> texts;
+    for (const Rect& r : labels) texts.insert(r.what.substr(5));
+    return texts;
+}
+
+std::string page_size(const std::string& svg)
+{
+    const std::string root = svg.substr(0, svg.find('>', svg.find("<svg")));
+    return fixed_number(number(root, "width"), 0) + " x " + fixed_number(number(root, "height"), 0);
+}
+
+TEST(NetSvg, ThousandsOfPointsOnALargerSheetWithLabelsApartAndTheMarginItemsBesideTheMap)
+{
+    ScratchDir dir;
+    const std::string base = dir.path("gitter");
+    const std::string make = "python3 '" + std::string(KAMIR_EXAMPLES) +
+                             "/../bench/make_large_network.py' 3000 --connected --coordinates '" + base + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const EngineRun run = run_engine(argtext(base + ".agl", dir.path("gitter.aus"), base + ".koo"));
+    ASSERT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
+    const std::string svg = read_file(dir.path("gitter.aus.svg"));
+    // A grid of 55 x 55 points 1 km apart: A1 gives them 10 mm each, A0 14 mm.
+    EXPECT_EQ(page_size(svg), "841 x 1189");
+    EXPECT_EQ(shape_boxes(svg, "class=\"symbol\"").size(), 3000u);
+    const std::set<std::string> named = expect_legible(svg);
+    // Every connection point keeps its name (corners and every 1000th
+    // point), and most points have theirs.
+    for (const char* p : {"P000001", "P000055", "P001000", "P002000", "P002971", "P003000"})
+        EXPECT_EQ(named.count(p), 1u) << p;
+    EXPECT_GT(std::count_if(named.begin(), named.end(), [](const std::string& s) { return s.rfind("P00", 0) == 0; }), 2000);
+}
+
+TEST(NetSvg, SmallNetworkOnAnA4SheetWithEveryLabel)
+{
+    ScratchDir dir;
+    const std::string ex = KAMIR_EXAMPLES;
+    const EngineRun run = run_engine(argtext(ex + "/gps-integration.agl", dir.path("gps.aus"), ex + "/gps-integration.koo"));
+    ASSERT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
+    const std::string svg = read_file(dir.path("gps.aus.svg"));
+    EXPECT_EQ(page_size(svg), "210 x 297");
+    const std::set<std::string> named = expect_legible(svg);
+    for (int k = 3001; k <= 3008; ++k) EXPECT_EQ(named.count("HP" + std::to_string(k)), 1u) << k;
+    for (int nr = 1; nr <= 10; ++nr) EXPECT_EQ(named.count(std::to_string(nr)), 1u) << nr;
 }
 
 constexpr double kPi = 3.14159265358979323846;

@@ -19,6 +19,8 @@ constexpr double kRow = 5.0;        // legend row, millimetres
 constexpr double kLegendFont = 3.0;
 constexpr double kRightColumn = 60.0;  // north arrow and scale bar, right of the legend
 constexpr int kLeftOutLines = 3;       // lines of names of points without coordinates
+// Room for a legend text left of the right column on an A4 sheet.
+constexpr double kLegendTextWidth = 100.0;
 
 struct RClass {
     const char* colour;
@@ -237,7 +239,7 @@ std::vector<LegendRow> legend_rows(const NetPicture& pic, double unit, double ci
     rows.push_back({RowKind::rejected, 0, "verworfene Beobachtung (gestrichelt, Kreuz in der Mitte)"});
     if (!pic.sessions.empty()) rows.push_back({RowKind::session, 0, "GPS-Session, vom Referenzpunkt aus"});
     rows.push_back({RowKind::circle, 0,
-                    "Standardabweichung der Höhe: Kreisradius " + fixed_number(circle, 1) + " mm entspricht " +
+                    "Standardabweichung der Höhe, Kreisradius " + fixed_number(circle, 1) + " mm: " +
                         fixed_number(unit, unit < 1.0 ? 2 : 0) + " mm",
                     std::max(2.0 * circle, kRow) + 2.0});
     if (!pic.left_out.empty()) {
@@ -314,10 +316,9 @@ std::string picture_svg(const NetPicture& pic, const TextOut& out, int largest_s
     const double unit = sd_unit(pic);
     // The legend is laid out for an A4 sheet at full symbol size, which
     // every larger sheet and smaller size holds as well.
-    const double legend_width = 210.0 - 30.0 - kRightColumn - 14.0;
-    const std::vector<LegendRow> probe = legend_rows(pic, unit, kMaxCircle, legend_width);
+    const std::vector<LegendRow> probe = legend_rows(pic, unit, kMaxCircle, kLegendTextWidth);
     const PictureLayout l = picture_layout(pic, rows_height(probe) + 16.0, largest_sheet);
-    const std::vector<LegendRow> rows = legend_rows(pic, unit, kMaxCircle * l.size, legend_width);
+    const std::vector<LegendRow> rows = legend_rows(pic, unit, kMaxCircle * l.size, kLegendTextWidth);
     PictureLabels labels(pic, l);
 
     SvgWriter svg(l.page_w, l.page_h, out);
