@@ -99,7 +99,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto j = static_cast<std::size_t>(rec[u]);
         const double qii = i <= rs.net.unk.heights ? sol.Q(i, i) : 0.0;
         (*at)[u] = static_cast<int>(pic.points.size());
-        pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], pts.IPTYP[u],
+        pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], 0.0, 0.0, pts.IPTYP[u],
                               pts.HAUSG[u], g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
     }
     // Position in the picture of the point at table position i.

@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
+#include "io/cp437.h"
+#include "reports/picturelabels.h"
+#include "reports/picturelayout.h"
 #include "reports/svgwriter.h"
 
 namespace kamir {
 
 namespace {
 
-// Page and map frame, millimetres.
-constexpr double kPageW = 210.0, kPageH = 297.0;
-constexpr double kMapX = 15.0, kMapY = 22.0, kMapSize = 180.0, kMapInner = 160.0;
-constexpr double kMaxCircle = 6.0;  // radius of the largest standard-deviation circle
+constexpr double kMaxCircle = 6.0;  // radius of the largest standard-deviation circle at full size
+constexpr double kRow = 5.0;        // legend row, millimetres
+constexpr double kLegendFont = 3.0;
+constexpr double kRightColumn = 60.0;  // north arrow and scale bar, right of the legend
+constexpr int kLeftOutLines = 3;       // lines of names of points without coordinates
+// Room for a legend text left of the right column on an A4 sheet.
+constexpr double kLegendTextWidth = 100.0;
 
 struct RClass {
     const char* colour;
@@ -24,28 +32,6 @@ const RClass kRClasses[4] = {{"#d7191c", "r < 0.1 (kaum kontrolliert)"},
                              {"#1a7837", "r \u2265 0.5"}};
 const char* const kSessionColour = "#2b6cb0";
 const char* const kRejectColour = "#c000c0";
-
-// Metres to page millimetres, north up.
-struct MapFrame {
-    double s = 1.0;  // millimetres per metre
-    double e0 = 0.0, n0 = 0.0;
-
-    explicit MapFrame(const std::vector<PicturePoint>& pts)
-    {
-        double emin = pts[0].east, emax = emin, nmin = pts[0].north, nmax = nmin;
-        for (const PicturePoint& p : pts) {
-            emin = std::min(emin, p.east);
-            emax = std::max(emax, p.east);
-            nmin = std::min(nmin, p.north);
-            nmax = std::max(nmax, p.north);
-        }
-        s = kMapInner / std::max({emax - emin, nmax - nmin, 1.0});
-        e0 = (emin + emax) / 2.0;
-        n0 = (nmin + nmax) / 2.0;
-    }
-    double x(double east) const { return kMapX + kMapSize / 2.0 + (east - e0) * s; }
-    double y(double north) const { return kMapY + kMapSize / 2.0 - (north - n0) * s; }
-};
 
 std::string metres_text(double m)
 {
@@ -66,14 +52,14 @@ void segment(SvgWriter& svg, double x1, double y1, double x2, double y2, Attrs a
     svg.element("line", all);
 }
 
-// Symbol of a point class centred at (x, y).
-void symbol(SvgWriter& svg, int IPTYP, double x, double y, Attrs attrs)
+// Symbol of a point class centred at (x, y), `k` times its full size.
+void symbol(SvgWriter& svg, int IPTYP, double x, double y, double k, Attrs attrs)
 {
-    const double h = 1.4;
+    const double h = 1.4 * k;
     Attrs base;
     if (IPTYP == 1) {
-        base = {{"points", mm(x) + "," + mm(y - 1.7) + " " + mm(x - 1.6) + "," + mm(y + 1.1) + " " +
-                               mm(x + 1.6) + "," + mm(y + 1.1)},
+        base = {{"points", mm(x) + "," + mm(y - 1.7 * k) + " " + mm(x - 1.6 * k) + "," + mm(y + 1.1 * k) + " " +
+                               mm(x + 1.6 * k) + "," + mm(y + 1.1 * k)},
                 {"fill", "#000000"}};
     } else if (IPTYP == 2 || IPTYP == 4) {
         base = {{"points", mm(x - h) + "," + mm(y - h) + " " + mm(x + h) + "," + mm(y - h) + " " + mm(x + h) +
@@ -81,15 +67,23 @@ void symbol(SvgWriter& svg, int IPTYP, double x, double y, Attrs attrs)
                 {"fill", IPTYP == 4 ? "#000000" : "#ffffff"}};
     }
     if (base.empty()) {
-        base = {{"cx", mm(x)}, {"cy", mm(y)}, {"r", mm(1.2)}, {"fill", "#ffffff"}};
+        base = {{"cx", mm(x)}, {"cy", mm(y)}, {"r", mm(1.2 * k)}, {"fill", "#ffffff"}};
     }
     base.emplace_back("stroke", "#000000");
-    base.emplace_back("stroke-width", mm(0.35));
+    base.emplace_back("stroke-width", mm(0.35 * k));
     base.insert(base.end(), attrs.begin(), attrs.end());
-    svg.element(base.size() > 0 && base[0].first == "cx" ? "circle" : "polygon", base);
+    svg.element(base[0].first == "cx" ? "circle" : "polygon", base);
 }
 
-void draw_sessions(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
+void reject_cross(SvgWriter& svg, double mx, double my, double c, double width, bool marked)
+{
+    Attrs mark = stroke(kRejectColour, width);
+    if (marked) mark.insert(mark.begin(), {"class", "verworfen-marke"});
+    segment(svg, mx - c, my - c, mx + c, my + c, mark);
+    segment(svg, mx - c, my + c, mx + c, my - c, mark);
+}
+
+void draw_sessions(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l)
 {
     svg.open("g", {{"id", "gps-sessionen"}});
     for (const PictureSession& s : pic.sessions) {
@@ -97,48 +91,55 @@ void draw_sessions(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
         svg.open("g", {{"class", "session"}, {"data-nr", std::to_string(s.nr)}, {"data-reference", ref.name}});
         for (int o : s.others) {
             const PicturePoint& p = pic.points[static_cast<std::size_t>(o)];
-            segment(svg, f.x(ref.east), f.y(ref.north), f.x(p.east), f.y(p.north), stroke(kSessionColour, 0.3, "1.5 1"));
+            segment(svg, l.x(ref.east), l.y(ref.north), l.x(p.east), l.y(p.north),
+                    stroke(kSessionColour, std::max(0.3 * l.size, 0.15), "1.5 1"));
         }
         svg.close();
     }
     svg.close();
 }
 
-void draw_lines(SvgWriter& svg, const NetPicture& pic, const MapFrame& f)
+void label_text(SvgWriter& svg, const PlacedText& t, const Attrs& attrs)
+{
+    Attrs all{{"font-size", mm(t.font)}};
+    all.insert(all.end(), attrs.begin(), attrs.end());
+    svg.text(t.x, t.y, t.text, all);
+}
+
+void draw_lines(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, PictureLabels& labels)
 {
     svg.open("g", {{"id", "nivellement"}});
+    std::size_t rejected_seen = 0;
     pic.for_each_line([&](const PictureLine& line) {
-        const LevellingLineResult& l = line.result;
-        const bool rejected = l.test.rejected;
+        const LevellingLineResult& r = line.result;
+        const bool rejected = r.test.rejected;
         const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
         const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
-        const double x1 = f.x(a.east), y1 = f.y(a.north), x2 = f.x(b.east), y2 = f.y(b.north);
-        Attrs attrs = stroke(kRClasses[redundancy_class(l.test.r)].colour, 0.7, rejected ? "2 1" : nullptr);
+        const double x1 = l.x(a.east), y1 = l.y(a.north), x2 = l.x(b.east), y2 = l.y(b.north);
+        Attrs attrs = stroke(kRClasses[redundancy_class(r.test.r)].colour, std::max(0.7 * l.size, 0.3),
+                             rejected ? "2 1" : nullptr);
         attrs.insert(attrs.begin(), {{"class", rejected ? "niv verworfen" : "niv"},
-                                     {"data-nr", std::to_string(l.nr)},
+                                     {"data-nr", std::to_string(r.nr)},
                                      {"data-from", a.name},
                                      {"data-to", b.name},
-                                     {"data-r", fixed_number(l.test.r, 3)},
+                                     {"data-r", fixed_number(r.test.r, 3)},
                                      {"data-rejected", rejected ? "1" : "0"}});
         svg.open("g");
-        svg.title("Nr. " + std::to_string(l.nr) + " " + a.name + " - " + b.name + ", r = " + fixed_number(l.test.r, 3) +
+        svg.title("Nr. " + std::to_string(r.nr) + " " + a.name + " - " + b.name + ", r = " + fixed_number(r.test.r, 3) +
                   (rejected ? ", verworfen" : ""));
         segment(svg, x1, y1, x2, y2, attrs);
         const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
-        svg.text(mx + 0.8, my - 0.8, std::to_string(l.nr), {{"font-size", "2.2"}, {"fill", "#555555"}});
-        if (rejected) {
-            const double c = 1.8;
-            Attrs mark = stroke(kRejectColour, 0.6);
-            mark.insert(mark.begin(), {"class", "verworfen-marke"});
-            segment(svg, mx - c, my - c, mx + c, my + c, mark);
-            segment(svg, mx - c, my + c, mx + c, my - c, mark);
-        }
+        const std::string nr = std::to_string(r.nr);
+        const std::optional<PlacedText> number =
+            rejected ? labels.rejected_number(rejected_seen++, nr) : labels.place_number(mx, my, nr);
+        if (number) label_text(svg, *number, {{"fill", "#555555"}});
+        if (rejected) reject_cross(svg, mx, my, labels.cross_half(), std::max(0.6 * l.size, 0.3), true);
         svg.close();
     });
     svg.close();
 }
 
-// Millimetres of standard deviation that a circle of kMaxCircle shows.
+// Millimetres of standard deviation that the largest circle shows.
 double sd_unit(const NetPicture& pic)
 {
     double largest = 0.0;
@@ -146,11 +147,13 @@ double sd_unit(const NetPicture& pic)
     return largest > 0.0 ? nice_ceil(largest) : 1.0;
 }
 
-void draw_points(SvgWriter& svg, const NetPicture& pic, const MapFrame& f, double unit)
+void draw_points(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, const PictureLabels& labels,
+                 double unit)
 {
     svg.open("g", {{"id", "punkte"}});
-    for (const PicturePoint& p : pic.points) {
-        const double x = f.x(p.east), y = f.y(p.north);
+    for (std::size_t i = 0; i < pic.points.size(); ++i) {
+        const PicturePoint& p = pic.points[i];
+        const double x = l.x(p.east), y = l.y(p.north);
         svg.open("g", {{"class", "punkt"},
                        {"data-name", p.name},
                        {"data-class", point_class_name(p.IPTYP)},
@@ -159,32 +162,33 @@ void draw_points(SvgWriter& svg, const NetPicture& pic, const MapFrame& f, doubl
         svg.title(p.name + ": H = " + fixed_number(p.height, 4) + " m, s = " + fixed_number(p.sd * 1000.0, 2) + " mm");
         if (p.sd > 0.0)
             svg.element("circle", {{"class", "genauigkeit"}, {"cx", mm(x)}, {"cy", mm(y)},
-                                   {"r", mm(p.sd * 1000.0 / unit * kMaxCircle)}, {"fill", "#2b6cb0"},
+                                   {"r", mm(p.sd * 1000.0 / unit * kMaxCircle * l.size)}, {"fill", "#2b6cb0"},
                                    {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"}, {"stroke-width", mm(0.2)}});
-        symbol(svg, p.IPTYP, x, y, {{"class", "symbol"}});
-        svg.text(x + 2.0, y - 1.6, p.name, {{"font-size", "3"}});
-        svg.text(x + 2.0, y + 2.2, p.sd > 0.0 ? "\u00b1" + fixed_number(p.sd * 1000.0, 1) + " mm" : "fest",
-                 {{"font-size", "2.2"}, {"fill", "#2b6cb0"}});
+        symbol(svg, p.IPTYP, x, y, l.size, {{"class", "symbol"}});
+        const PointLabel label = labels.point_label(i);
+        if (label.name) label_text(svg, *label.name, {});
+        if (label.sd) label_text(svg, *label.sd, {{"fill", "#2b6cb0"}});
         svg.close();
     }
     svg.close();
 }
 
-void draw_frame(SvgWriter& svg, const MapFrame& f)
+void draw_north_arrow(SvgWriter& svg, const PictureLayout& l)
 {
-    svg.element("rect", {{"x", mm(kMapX)}, {"y", mm(kMapY)}, {"width", mm(kMapSize)}, {"height", mm(kMapSize)},
-                         {"fill", "none"}, {"stroke", "#000000"}, {"stroke-width", mm(0.3)}});
-    // North arrow, top right.
-    const double nx = kMapX + kMapSize - 8.0, ny = kMapY + 6.0;
+    const double nx = l.margin.x1 - kRightColumn / 2.0, ny = l.margin.y0 + 5.0;
     svg.open("g", {{"id", "nordpfeil"}});
     svg.element("polygon", {{"points", mm(nx) + "," + mm(ny) + " " + mm(nx - 2.5) + "," + mm(ny + 9.0) + " " +
                                            mm(nx) + "," + mm(ny + 7.0) + " " + mm(nx + 2.5) + "," + mm(ny + 9.0)},
                             {"fill", "#000000"}});
     svg.text(nx, ny + 13.0, "N", {{"font-size", "4"}, {"text-anchor", "middle"}, {"font-weight", "bold"}});
     svg.close();
-    // Scale bar, bottom left: a round length of about 40 mm.
-    const double len = nice_ceil(40.0 / f.s);
-    const double w = len * f.s, x0 = kMapX + 6.0, y0 = kMapY + kMapSize - 8.0;
+}
+
+// A round length of 20 to 50 mm on the page, true on the ground.
+void draw_scale_bar(SvgWriter& svg, const PictureLayout& l)
+{
+    const double len = nice_ceil(20.0 / l.true_scale);
+    const double w = len * l.true_scale, x0 = l.margin.x1 - kRightColumn + 4.0, y0 = l.margin.y0 + 27.0;
     svg.open("g", {{"id", "massstab"}, {"data-metres", fixed_number(len, 0)}});
     svg.element("rect", {{"x", mm(x0)}, {"y", mm(y0)}, {"width", mm(w / 2.0)}, {"height", "1.50"}, {"fill", "#000000"}});
     svg.element("rect", {{"x", mm(x0)}, {"y", mm(y0)}, {"width", mm(w)}, {"height", "1.50"}, {"fill", "none"},
@@ -194,51 +198,102 @@ void draw_frame(SvgWriter& svg, const MapFrame& f)
     svg.close();
 }
 
-void legend_row(SvgWriter& svg, double y, const std::string& text)
+// The rows of the legend, top down.
+enum class RowKind { heading, point_class, text, redundancy, rejected, session, circle, left_out };
+struct LegendRow {
+    RowKind kind;
+    int code = 0;  // point class or redundancy class
+    std::string text;
+    double height = kRow;
+};
+
+// Names of the points without coordinates in lines of at most `width`
+// millimetres; what does not fit in kLeftOutLines lines is counted.
+std::vector<std::string> left_out_lines(const NetPicture& pic, double width)
 {
-    svg.text(kMapX + 14.0, y + 1.0, text, {{"font-size", "3"}});
+    std::vector<std::string> lines(1);
+    std::size_t shown = 0;
+    for (const std::string& name : pic.left_out) {
+        const std::string n = io::cp437_text(std::string_view(name).substr(0, name.find_last_not_of(' ') + 1));
+        const std::string next = lines.back().empty() ? n : lines.back() + "  " + n;
+        if (text_width(next, kLegendFont) > width) {
+            if (static_cast<int>(lines.size()) == kLeftOutLines) break;
+            lines.push_back(n);
+        } else {
+            lines.back() = next;
+        }
+        ++shown;
+    }
+    if (shown < pic.left_out.size()) lines.push_back("... und " + std::to_string(pic.left_out.size() - shown) + " weitere");
+    return lines;
 }
 
-void draw_legend(SvgWriter& svg, const NetPicture& pic, const MapFrame& f, double unit)
+std::vector<LegendRow> legend_rows(const NetPicture& pic, double unit, double circle, double width)
 {
+    std::vector<LegendRow> rows{{RowKind::heading, 0, "Legende", 3.0}};
+    for (int c : {0, 1, 2, 4})
+        if (std::any_of(pic.points.begin(), pic.points.end(), [c](const PicturePoint& p) { return p.IPTYP == c; }))
+            rows.push_back({RowKind::point_class, c, point_class_name(c)});
+    rows.push_back({RowKind::text, 0, "Nivellementslinien nach Redundanzanteil r:"});
+    for (int k = 0; k < 4; ++k) rows.push_back({RowKind::redundancy, k, kRClasses[k].label});
+    rows.push_back({RowKind::rejected, 0, "verworfene Beobachtung (gestrichelt, Kreuz in der Mitte)"});
+    if (!pic.sessions.empty()) rows.push_back({RowKind::session, 0, "GPS-Session, vom Referenzpunkt aus"});
+    rows.push_back({RowKind::circle, 0,
+                    "Standardabweichung der Höhe, Kreisradius " + fixed_number(circle, 1) + " mm: " +
+                        fixed_number(unit, unit < 1.0 ? 2 : 0) + " mm",
+                    std::max(2.0 * circle, kRow) + 2.0});
+    if (!pic.left_out.empty()) {
+        rows.push_back({RowKind::text, 0,
+                        std::to_string(pic.left_out.size()) + " Punkt(e) ohne Lagekoordinaten, nicht im Bild:"});
+        for (std::string& line : left_out_lines(pic, width)) rows.push_back({RowKind::left_out, 0, std::move(line), 4.5});
+    }
+    return rows;
+}
+
+double rows_height(const std::vector<LegendRow>& rows)
+{
+    double h = 0.0;
+    for (const LegendRow& r : rows) h += r.height;
+    return h;
+}
+
+void draw_legend(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, const std::vector<LegendRow>& rows)
+{
+    const Attrs font{{"font-size", fixed_number(kLegendFont, 0)}};
+    const double x0 = l.margin.x0, xt = x0 + 14.0;
     svg.open("g", {{"id", "legende"}});
-    double y = kMapY + kMapSize + 8.0;
-    svg.text(kMapX, y, "Legende", {{"font-size", "3.5"}, {"font-weight", "bold"}});
-    const int classes[4] = {0, 1, 2, 4};
-    for (int c : classes) {
-        const bool present = std::any_of(pic.points.begin(), pic.points.end(),
-                                         [c](const PicturePoint& p) { return p.IPTYP == c; });
-        if (!present) continue;
-        y += 5.0;
-        symbol(svg, c, kMapX + 5.0, y, {});
-        legend_row(svg, y, point_class_name(c));
+    double y = l.margin.y0 + 4.0;
+    for (const LegendRow& r : rows) {
+        y += r.height;
+        const double mid = r.kind == RowKind::circle ? y - r.height / 2.0 : y - 1.0;
+        switch (r.kind) {
+        case RowKind::heading:
+            svg.text(x0, y, r.text, {{"font-size", "3.5"}, {"font-weight", "bold"}});
+            continue;
+        case RowKind::text:
+        case RowKind::left_out:
+            svg.text(r.kind == RowKind::text ? x0 : xt, y, r.text, font);
+            continue;
+        case RowKind::point_class: symbol(svg, r.code, x0 + 5.0, mid, 1.0, {}); break;
+        case RowKind::redundancy: segment(svg, x0, mid, x0 + 10.0, mid, stroke(kRClasses[r.code].colour, 0.7)); break;
+        case RowKind::rejected:
+            segment(svg, x0, mid, x0 + 10.0, mid, stroke("#000000", 0.7, "2 1"));
+            reject_cross(svg, x0 + 5.0, mid, 1.8, 0.6, false);
+            break;
+        case RowKind::session: segment(svg, x0, mid, x0 + 10.0, mid, stroke(kSessionColour, 0.3, "1.5 1")); break;
+        case RowKind::circle: {
+            svg.element("circle", {{"cx", mm(x0 + 5.0)}, {"cy", mm(mid)}, {"r", mm(kMaxCircle * l.size)},
+                                   {"fill", "#2b6cb0"}, {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"},
+                                   {"stroke-width", mm(0.2)}});
+            break;
+        }
+        }
+        svg.text(xt, mid + 1.0, r.text, font);
     }
-    y += 5.0;
-    svg.text(kMapX, y + 1.0, "Nivellementslinien nach Redundanzanteil r:", {{"font-size", "3"}});
-    for (const RClass& rc : kRClasses) {
-        y += 5.0;
-        segment(svg, kMapX, y, kMapX + 10.0, y, stroke(rc.colour, 0.7));
-        legend_row(svg, y, rc.label);
-    }
-    y += 5.0;
-    segment(svg, kMapX, y, kMapX + 10.0, y, stroke("#000000", 0.7, "2 1"));
-    segment(svg, kMapX + 3.2, y - 1.8, kMapX + 6.8, y + 1.8, stroke(kRejectColour, 0.6));
-    segment(svg, kMapX + 3.2, y + 1.8, kMapX + 6.8, y - 1.8, stroke(kRejectColour, 0.6));
-    legend_row(svg, y, "verworfene Beobachtung (gestrichelt, Kreuz in der Mitte)");
-    if (!pic.sessions.empty()) {
-        y += 5.0;
-        segment(svg, kMapX, y, kMapX + 10.0, y, stroke(kSessionColour, 0.3, "1.5 1"));
-        legend_row(svg, y, "GPS-Session, vom Referenzpunkt aus");
-    }
-    y += 7.0;
-    svg.element("circle", {{"cx", mm(kMapX + 5.0)}, {"cy", mm(y)}, {"r", mm(kMaxCircle)}, {"fill", "#2b6cb0"},
-                           {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"}, {"stroke-width", mm(0.2)}});
-    legend_row(svg, y + 2.0, "Standardabweichung der Höhe: Kreisradius " + fixed_number(kMaxCircle, 0) +
-                                 " mm entspricht " + fixed_number(unit, unit < 1.0 ? 2 : 0) + " mm");
-    y += 10.0;
-    svg.text(kMapX, y, "Lagemaßstab etwa 1 : " + fixed_number(1000.0 / f.s, 0) +
-                           (pic.planning ? "   (Planung)" : "   (Ausgleichung)"),
-             {{"font-size", "3"}});
+    y += 6.0;
+    svg.text(x0, y, "Lagemaßstab etwa 1 : " + fixed_number(1000.0 / l.true_scale, 0) +
+                        (pic.planning ? "   (Planung)" : "   (Ausgleichung)"),
+             font);
     svg.close();
 }
 
@@ -256,19 +311,31 @@ double nice_ceil(double x)
 
 int redundancy_class(double r) { return r < 0.1 ? 0 : r < 0.3 ? 1 : r < 0.5 ? 2 : 3; }
 
-std::string picture_svg(const NetPicture& pic, const TextOut& out)
+std::string picture_svg(const NetPicture& pic, const TextOut& out, int largest_sheet)
 {
-    const MapFrame f(pic.points);
     const double unit = sd_unit(pic);
-    SvgWriter svg(kPageW, kPageH, out);
+    // The legend is laid out for an A4 sheet at full symbol size, which
+    // every larger sheet and smaller size holds as well.
+    const std::vector<LegendRow> probe = legend_rows(pic, unit, kMaxCircle, kLegendTextWidth);
+    const PictureLayout l = picture_layout(pic, rows_height(probe) + 16.0, largest_sheet);
+    const std::vector<LegendRow> rows = legend_rows(pic, unit, kMaxCircle * l.size, kLegendTextWidth);
+    PictureLabels labels(pic, l);
+
+    SvgWriter svg(l.page_w, l.page_h, out);
     svg.title("Netzbild " + pic.title);
-    svg.element("rect", {{"width", mm(kPageW)}, {"height", mm(kPageH)}, {"fill", "#ffffff"}});
-    svg.text(kMapX, 14.0, "Netzbild: " + pic.title, {{"font-size", "5"}, {"font-weight", "bold"}});
-    draw_frame(svg, f);
-    draw_sessions(svg, pic, f);
-    draw_lines(svg, pic, f);
-    draw_points(svg, pic, f, unit);
-    draw_legend(svg, pic, f, unit);
+    svg.element("rect", {{"width", mm(l.page_w)}, {"height", mm(l.page_h)}, {"fill", "#ffffff"}});
+    svg.text(l.frame.x0, 14.0, "Netzbild: " + pic.title, {{"font-size", "5"}, {"font-weight", "bold"}});
+    svg.element("rect", {{"id", "kartenrahmen"}, {"x", mm(l.frame.x0)}, {"y", mm(l.frame.y0)},
+                         {"width", mm(l.frame.x1 - l.frame.x0)}, {"height", mm(l.frame.y1 - l.frame.y0)},
+                         {"fill", "none"}, {"stroke", "#000000"}, {"stroke-width", mm(0.3)}});
+    svg.open("g", {{"id", "karte"}});
+    draw_sessions(svg, pic, l);
+    draw_lines(svg, pic, l, labels);
+    draw_points(svg, pic, l, labels, unit);
+    svg.close();
+    draw_legend(svg, pic, l, rows);
+    draw_north_arrow(svg, l);
+    draw_scale_bar(svg, l);
     return svg.finish();
 }
 

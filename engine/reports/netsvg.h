@@ -1,7 +1,7 @@
-// The network picture as SVG on an A4 page: points at their coordinates,
-// levelling lines coloured by redundancy number, rejected observations,
-// GPS sessions, standard deviations as circles, scale bar, north arrow and
-// legend.
+// The network picture as SVG on a sheet from A4 up to A0: points at their
+// coordinates, levelling lines coloured by redundancy number, rejected
+// observations, GPS sessions, standard deviations as circles, labels where
+// they fit; legend, north arrow and scale bar in the margin beneath the map.
 #pragma once
 
 #include <string>
@@ -18,7 +18,8 @@ double nice_ceil(double x);
 int redundancy_class(double r);
 
 // The SVG text; with `out` handed there in pieces as it is formed (the
-// return value is then empty).
-std::string picture_svg(const NetPicture& pic, const TextOut& out = {});
+// return value is then empty). The sheet is A4 or larger, up to A
+// `largest_sheet` (0 for A0).
+std::string picture_svg(const NetPicture& pic, const TextOut& out = {}, int largest_sheet = 0);
 
 }  // namespace kamir

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -50,6 +51,28 @@ std::string utf8_text(std::string_view text)
         text.remove_prefix(seq.size());
     }
     return out;
+}
+
+double text_width(std::string_view text, double font_size)
+{
+    // DejaVu Sans advances rounded up to a few classes of ems.
+    const std::string_view narrow = " .,:;'|iIjlJ", slim = "frt()[]-/!", plain = "0123456789EFLPSTYabcdeghknopqsuvxyz_*\"?";
+    double ems = 0.0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u & 0xC0) == 0x80) continue;  // continuation byte of one character
+        if (narrow.find(c) != std::string_view::npos)
+            ems += 0.34;
+        else if (slim.find(c) != std::string_view::npos)
+            ems += 0.42;
+        else if (plain.find(c) != std::string_view::npos)
+            ems += 0.64;
+        else if (u < 0x80 && std::isupper(u) && c != 'M' && c != 'W')
+            ems += 0.79;
+        else
+            ems += 1.0;
+    }
+    return ems * font_size;
 }
 
 std::string xml_escape(std::string_view text)

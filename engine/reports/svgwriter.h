@@ -23,6 +23,14 @@ std::string utf8_text(std::string_view text);
 // utf8_text with &, <, >, " and ' replaced by their XML entities.
 std::string xml_escape(std::string_view text);
 
+// Advance width, millimetres, of UTF-8 `text` at `font_size` millimetres:
+// at least what DejaVu Sans, the common sans-serif face, takes, counting
+// every character beyond ASCII as one em.
+double text_width(std::string_view text, double font_size);
+
+// Extent of a line of text above and below its baseline, in ems.
+constexpr double kTextAscent = 0.93, kTextDescent = 0.24;
+
 // Name and value of one attribute; the value is escaped when written.
 using Attr = std::pair<std::string, std::string>;
 using Attrs = std::vector<Attr>;

@@ -1,0 +1,53 @@
+#include "reports/labelgrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kamir {
+
+namespace {
+
+constexpr double kMaxCells = 250000.0;
+
+int clamp_index(double v, int n) { return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(n - 1))); }
+
+}  // namespace
+
+BoxGrid::BoxGrid(const Box& area, double cell) : area_(area)
+{
+    const double w = std::max(area.x1 - area.x0, 1.0), h = std::max(area.y1 - area.y0, 1.0);
+    cell_ = std::max({cell, std::sqrt(w * h / kMaxCells), 1e-3});
+    nx_ = static_cast<int>(std::ceil(w / cell_));
+    ny_ = static_cast<int>(std::ceil(h / cell_));
+    cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
+}
+
+BoxGrid::Span BoxGrid::span(const Box& b) const
+{
+    return {clamp_index((b.x0 - area_.x0) / cell_, nx_), clamp_index((b.y0 - area_.y0) / cell_, ny_),
+            clamp_index((b.x1 - area_.x0) / cell_, nx_), clamp_index((b.y1 - area_.y0) / cell_, ny_)};
+}
+
+bool BoxGrid::is_free(const Box& b) const
+{
+    const Span s = span(b);
+    for (int j = s.j0; j <= s.j1; ++j)
+        for (int i = s.i0; i <= s.i1; ++i)
+            for (std::uint32_t k : cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)]) {
+                const Stored& o = boxes_[k];
+                if (b.overlaps({o.x0, o.y0, o.x1, o.y1})) return false;
+            }
+    return true;
+}
+
+void BoxGrid::add(const Box& b)
+{
+    const auto k = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1), static_cast<float>(b.y1)});
+    const Span s = span(b);
+    for (int j = s.j0; j <= s.j1; ++j)
+        for (int i = s.i0; i <= s.i1; ++i)
+            cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)].push_back(k);
+}
+
+}  // namespace kamir
