@@ -155,6 +155,44 @@ TEST(NetPicture, PointsAndLinesOfALevellingNetworkWithItsCoordinates)
     EXPECT_EQ(run.json.find("\"crs\""), std::string::npos);
 }
 
+// A levelled triangle of equal weights with misclosure w: each residual is
+// -w/3, each redundancy number 1/3, f = 1, v'Pv = p w^2/3, so
+// s0post = s0 |w| / (sigma sqrt 3), TG = w^2 / (3 sigma^2), and the tests
+// TPRIO = |v| / (sigma sqrt r) = sqrt 3, TPOST = TPRIO s0 / s0post = 1,
+// GF = -v/r = w. The GIS file carries exactly these.
+TEST(NetPicture, GisFileOfALevelledTriangleCarriesItsClosedFormResults)
+{
+    const double w = 0.006, sigma = 0.002, s0 = 0.005;
+    Net net;
+    net.points = {{"P1", 100.000, 1}, {"P2", 101.000, 0}, {"P3", 103.000, 0}};
+    net.lines = {{"P1", "P2", 1.000, sigma}, {"P2", "P3", 2.000, sigma}, {"P3", "P1", -3.000 + w, sigma}};
+    PictureRun run(net, true);
+    ASSERT_EQ(run.outcome.status, KAMIR_FINISHED) << run.outcome.message;
+
+    for (const char* nr : {"1", "2", "3"}) {
+        const std::string f = feature_with(run.json, "nr", nr);
+        ASSERT_FALSE(f.empty()) << nr;
+        EXPECT_NEAR(json_number(f, "residual"), -w / 3.0, 1e-6) << f;
+        EXPECT_NEAR(json_number(f, "redundancy"), 1.0 / 3.0, 1e-4) << f;
+        EXPECT_NEAR(json_number(f, "sigma"), sigma, 1e-6) << f;
+        EXPECT_NEAR(json_number(f, "tprio"), std::sqrt(3.0), 1e-3) << f;
+        EXPECT_NEAR(json_number(f, "tpost"), 1.0, 1e-3) << f;
+        EXPECT_NEAR(json_number(f, "gross_err"), w, 1e-6) << f;
+        EXPECT_NE(f.find("\"boundary\": null"), std::string::npos) << f;
+    }
+    EXPECT_NEAR(json_number(run.json, "s0_prior"), s0, 1e-9);
+    EXPECT_NEAR(json_number(run.json, "s0_post"), s0 * w / (sigma * std::sqrt(3.0)), 1e-7);
+    const std::string global = run.json.substr(run.json.find("\"global_test\""));
+    EXPECT_EQ(json_number(global, "redundancy"), 1.0);
+    EXPECT_NEAR(json_number(global, "test_value"), w * w / (3.0 * sigma * sigma), 1e-4);
+    // The given heights stand beside the adjusted ones: P2 moves by -v1.
+    const std::string p2 = feature_with(run.json, "name", "\"P2\"");
+    EXPECT_NEAR(json_number(p2, "given_h"), 101.0, 1e-9);
+    EXPECT_NEAR(json_number(p2, "height") - json_number(feature_with(run.json, "name", "\"P1\""), "height"),
+                1.0 - w / 3.0, 2e-5);
+    EXPECT_EQ(run.json.find("\"kind\": \"gps\""), std::string::npos);
+}
+
 TEST(NetPicture, CleanNetworkMarksNothingAndTheReportStaysTheSame)
 {
     ScratchDir dir;
