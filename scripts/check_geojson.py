@@ -24,7 +24,7 @@ KINDS = {
     "point": ("Point", {"name": str, "class": str, "given_h": numbers.Real, "height": numbers.Real,
                         "sd_height": numbers.Real}),
     "levelling": ("LineString", {"nr": int, "from": str, "to": str, "dh": numbers.Real, "sigma": numbers.Real,
-                                 "redundancy": numbers.Real, "rejected": bool}),
+                                 "rejected": bool, "struck": bool}),
     "gps": ("LineString", {"session": int, "reference": str, "point": str, "dh": numbers.Real,
                            "redundancy": numbers.Real, "rejected": bool}),
 }

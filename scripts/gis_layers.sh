@@ -15,7 +15,7 @@ tests=residual,redundancy,tprio,ktprio,tpost,ktpost,gross_err,boundary,rejected
 ogr2ogr -f GPKG "$gpkg" "$in" "$@" -nln points -nlt POINT -where "kind = 'point'" \
   -select "name,class,given_h,height,sd_height,$tests"
 ogr2ogr -update -f GPKG "$gpkg" "$in" "$@" -nln levelling -nlt LINESTRING -where "kind = 'levelling'" \
-  -select "nr,from,to,dh,sigma,$tests"
+  -select "nr,from,to,dh,sigma,length_km,$tests,struck"
 # A network without GPS sessions has no GPS fields to select.
 if grep -q '"kind": "gps"' "$in"; then
   ogr2ogr -update -f GPKG "$gpkg" "$in" "$@" -nln gps -nlt LINESTRING -where "kind = 'gps'" \

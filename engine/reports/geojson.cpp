@@ -155,9 +155,10 @@ void append_line(std::string& text, const NetPicture& pic, const PictureLine& li
     open_feature(text, a, &b);
     Members m(text);
     m.string("kind", "levelling").integer("nr", l.nr).string("from", a.name).string("to", b.name);
-    m.number("dh", l.dh, 5).number("sigma", l.sigma, 6);
-    m.number("residual", l.test.VERB, 6, !pic.planning).number("redundancy", l.test.r, 4);
+    m.number("dh", l.dh, 5).number("sigma", l.sigma, 6).number("length_km", l.length, 3, l.length >= 0.0);
+    m.number("residual", l.test.VERB, 6, !pic.planning && !l.struck).number("redundancy", l.test.r, 4, !l.struck);
     append_tests(m, pic.global.tests, columns(l.test, pic.planning));
+    m.flag("struck", l.struck);
     close_feature(text);
 }
 
@@ -219,10 +220,12 @@ std::string picture_geojson(const NetPicture& pic, const TextOut& out)
         next();
         append_point(text, pic, p);
     }
-    pic.for_each_line([&](const PictureLine& l) {
+    const LineVisitor add_line = [&](const PictureLine& l) {
         next();
         append_line(text, pic, l);
-    });
+    };
+    pic.for_each_line(add_line);
+    pic.for_each_struck_line(add_line);
     pic.for_each_gps([&](const PictureGpsObservation& o) {
         next();
         append_gps(text, pic, o);

@@ -128,13 +128,16 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     const auto picture_index = [&](int i) { return (*at)[static_cast<std::size_t>(i)]; };
 
     const LevellingResults levelling(rs, pts, niv, sol);
-    pic.for_each_line = [levelling, at](const LineVisitor& visit) {
-        levelling.visit([&](const LevellingLineResult& l) {
+    // Hands a line on when both its points have coordinates.
+    const auto placed = [at](const LineVisitor& visit) {
+        return [at, &visit](const LevellingLineResult& l) {
             if (l.from == 0 || l.to == 0) return;
             const int from = (*at)[static_cast<std::size_t>(l.from)], to = (*at)[static_cast<std::size_t>(l.to)];
             if (from >= 0 && to >= 0) visit({l, from, to});
-        });
+        };
     };
+    pic.for_each_line = [levelling, placed](const LineVisitor& visit) { levelling.visit(placed(visit)); };
+    pic.for_each_struck_line = [levelling, placed](const LineVisitor& visit) { levelling.visit_struck(placed(visit)); };
 
     const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {

@@ -82,6 +82,8 @@ struct NetPicture {
     // order of the control file. Each line's record is formed when it is
     // visited, so that a network of many lines holds none of them in memory.
     std::function<void(const LineVisitor&)> for_each_line = [](const LineVisitor&) {};
+    // The same for the lines the user struck.
+    std::function<void(const LineVisitor&)> for_each_struck_line = [](const LineVisitor&) {};
     // The records of the stochastic connection points, in table order.
     std::vector<ConnectionPointResult> connection_points;
     // Visits the GPS height differences between points with coordinates,

@@ -19,7 +19,7 @@ import sys
 TESTS = ["residual", "redundancy", "tprio", "ktprio", "tpost", "ktpost", "gross_err", "boundary", "rejected"]
 LAYERS = {
     "points": ("point", "POINT", 1, ["name", "class", "given_h", "height", "sd_height"] + TESTS),
-    "levelling": ("levelling", "LINESTRING", 3, ["nr", "from", "to", "dh", "sigma"] + TESTS),
+    "levelling": ("levelling", "LINESTRING", 3, ["nr", "from", "to", "dh", "sigma", "length_km"] + TESTS + ["struck"]),
     "gps": ("gps", "LINESTRING", 3, ["session", "reference", "point", "dh"] + TESTS),
 }
 
@@ -95,6 +95,8 @@ def main():
         c.expect((p["residual"] is not None) == stochastic, "point %s: residual only at connection points" % p["name"])
         c.expect(p["sd_height"] >= 0.0, "point %s: sd_height" % p["name"])
     for l in layer["levelling"]:
+        if l["struck"]:
+            continue
         # v = H_to - H_from - dh, to the rounding of three 5-decimal values.
         v = height[l["to"]] - height[l["from"]] - l["dh"]
         c.near(l["residual"], v, 2e-5, "levelling %d residual" % l["nr"])
@@ -108,9 +110,8 @@ def main():
     for o in layer["levelling"] + layer["gps"]:
         c.expect((o["ktprio"] is None) == (o["tprio"] is None), "critical value beside each test value")
     # The redundancy numbers add up to the redundancy f: trace(Qvv P) = f.
-    total = sum(o["redundancy"] for k in ("levelling", "gps") for o in layer[k])
-    total += sum(p["redundancy"] for p in layer["points"] if p["redundancy"] is not None)
-    n = sum(len(layer[k]) for k in layer)
+    total = sum(o["redundancy"] for k in layer for o in layer[k] if o["redundancy"] is not None)
+    n = sum(len(recs) for recs in layer.values())
     c.near(total, doc["global_test"]["redundancy"], n * 5e-5, "sum of the redundancy numbers")
     gt = doc["global_test"]
     c.near(gt["test_value"], (doc["s0_post"] / doc["s0_prior"]) ** 2, 2e-4, "global test value (s0_post/s0)^2")
