@@ -120,7 +120,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto j = static_cast<std::size_t>(rec[u]);
         (*at)[u] = static_cast<int>(pic.points.size());
         PicturePoint p{io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], 0.0, 0.0, pts.IPTYP[u],
-                       pts.HAUSG[u], sd[u], pts.H0[u], -1};
+                       pts.HAUSG[u], sd.at(u), pts.H0[u], -1};
         if (u <= pic.connection_points.size()) p.connection = i - 1;
         pic.points.push_back(std::move(p));
     }
