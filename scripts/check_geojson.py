@@ -17,9 +17,18 @@ GEOMETRIES = {
     "Point": position,
     "LineString": lambda c: isinstance(c, list) and len(c) >= 2 and all(position(p) for p in c),
 }
-POINT_PROPERTIES = {"name": str, "class": str, "height": numbers.Real, "sd_height": numbers.Real}
-LINE_PROPERTIES = {"nr": int, "from": str, "to": str, "redundancy": numbers.Real, "rejected": bool}
-NULLABLE_NUMBERS = ("residual", "tprio", "tpost", "boundary_value")
+# The properties of each kind of feature and its geometry; the test values
+# are numbers or null (not formed).
+TESTS = ("residual", "redundancy", "tprio", "ktprio", "tpost", "ktpost", "gross_err", "boundary")
+KINDS = {
+    "point": ("Point", {"name": str, "class": str, "given_h": numbers.Real, "height": numbers.Real,
+                        "sd_height": numbers.Real}),
+    "levelling": ("LineString", {"nr": int, "from": str, "to": str, "dh": numbers.Real, "sigma": numbers.Real,
+                                 "rejected": bool, "struck": bool}),
+    "gps": ("LineString", {"session": int, "reference": str, "point": str, "dh": numbers.Real,
+                           "redundancy": numbers.Real, "rejected": bool}),
+}
+COLLECTION = {"s0_prior": numbers.Real, "s0_post": numbers.Real, "global_test": dict}
 
 
 def problems(doc):
@@ -28,6 +37,9 @@ def problems(doc):
         return
     if "crs" in doc:
         yield "a crs member (RFC 7946 has none)"
+    for name, t in COLLECTION.items():
+        if not isinstance(doc.get(name), t):
+            yield "member %s missing or not %s" % (name, t.__name__)
     features = doc.get("features")
     if not isinstance(features, list) or not features:
         yield "features is not a non-empty array"
@@ -46,14 +58,16 @@ def problems(doc):
         if not isinstance(props, dict):
             yield where + ": properties is not an object"
             continue
-        wanted = POINT_PROPERTIES if g["type"] == "Point" else LINE_PROPERTIES
-        for name, kind in wanted.items():
-            if not isinstance(props.get(name), kind):
-                yield "%s: property %s missing or not %s" % (where, name, kind.__name__)
-        if g["type"] == "LineString":
-            for name in NULLABLE_NUMBERS:
-                if name not in props or not (props[name] is None or isinstance(props[name], numbers.Real)):
-                    yield "%s: property %s missing or not a number or null" % (where, name)
+        kind = props.get("kind")
+        if kind not in KINDS or KINDS[kind][0] != g["type"]:
+            yield "%s: kind %r with a %s" % (where, kind, g["type"])
+            continue
+        for name, t in KINDS[kind][1].items():
+            if not isinstance(props.get(name), t):
+                yield "%s: property %s missing or not %s" % (where, name, t.__name__)
+        for name in TESTS:
+            if name not in props or not (props[name] is None or isinstance(props[name], numbers.Real)):
+                yield "%s: property %s missing or not a number or null" % (where, name)
 
 
 def main():
@@ -62,10 +76,10 @@ def main():
     found = list(problems(doc))
     for p in found:
         print(sys.argv[1] + ": " + p)
-    kinds = {f["geometry"]["type"] for f in doc.get("features", []) if isinstance(f, dict) and f.get("geometry")}
-    if not found and kinds != {"Point", "LineString"}:
+    kinds = {f["properties"].get("kind") for f in doc.get("features", []) if isinstance(f, dict) and isinstance(f.get("properties"), dict)}
+    if not found and not {"point", "levelling"} <= kinds:
         found.append("points and lines expected")
-        print(sys.argv[1] + ": points and lines expected, found " + ", ".join(sorted(kinds)))
+        print(sys.argv[1] + ": points and levelling lines expected, found " + ", ".join(sorted(kinds)))
     return 1 if found else 0
 
 

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests
   qt6-translations-l10n              # Qt's own texts of its file dialogs in German
   fonts-dejavu-core                  # the font its offscreen tests draw with
+  gdal-bin                           # ogr2ogr: the test that splits the GIS file into layers
 )
 # With --screenshot also what frontend/tools/screenshot.sh needs, with
 # --windows the mingw-w64 cross compilers of scripts/build-windows.sh (the

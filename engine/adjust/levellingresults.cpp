@@ -22,6 +22,7 @@ LevellingLineResult LevellingResults::line(int k) const
     l.dh = niv_.DH[q];
     l.p = niv_.PNIV[q];
     l.sigma = Statistics::SIGMA0 / std::sqrt(l.p);
+    l.length = niv_.LEN[q];
     if (l.from == 0 || l.to == 0) return l;
 
     const double v = pts_.HAUSG[static_cast<std::size_t>(l.to)] - pts_.HAUSG[static_cast<std::size_t>(l.from)] - l.dh;
@@ -40,6 +41,23 @@ GroupAccuracy LevellingResults::visit(const LevellingLineVisitor& visit) const
         visit(l);
     }
     return group_accuracy(group, group_sigma(group, g_.s0), g_.s0);
+}
+
+void LevellingResults::visit_struck(const LevellingLineVisitor& visit) const
+{
+    for (const StruckLevelling& s : niv_.struck) {
+        LevellingLineResult l;
+        l.nr = s.nr;
+        l.from_name = s.from;
+        l.to_name = s.to;
+        l.from = pts_.index.find(s.from);
+        l.to = pts_.index.find(s.to);
+        l.dh = s.dh;
+        l.sigma = s.sigma;
+        l.length = s.length;
+        l.struck = true;
+        visit(l);
+    }
 }
 
 }  // namespace kamir

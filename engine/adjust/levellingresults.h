@@ -26,6 +26,8 @@ struct LevellingLineResult {
     double dh = 0.0;                 // observed height difference, metres
     double p = 0.0;                  // weight, (SIGMA0/sigma)^2
     double sigma = 0.0;              // a-priori standard deviation, metres
+    double length = -1.0;            // length of the line, km, as the accuracy model read it; -1 unknown
+    bool struck = false;             // struck by the user: listed, never used, no figure formed
     // Residual (VERB, metres), redundancy number, test values, gross
     // error or boundary value and their effects, rejection; nothing of it
     // is formed for a line whose points are not both known.
@@ -50,6 +52,9 @@ public:
     // Hands the record of every line to `visit` in the order of the control
     // file and returns the accuracy of the levelling group.
     GroupAccuracy visit(const LevellingLineVisitor& visit) const;
+
+    // Hands the record of every struck line to `visit` in file order.
+    void visit_struck(const LevellingLineVisitor& visit) const;
 
 private:
     const PointTable& pts_;

@@ -24,6 +24,7 @@ struct Observation {
     int nr = 0;
     std::string from, to;
     double dh = 0.0, sigma = 0.0, w = 0.0;
+    double length = -1.0;  // km, -1 unknown
     int j = 0, i = 0;  // positions of from-point and to-point
     bool struck = false;
 };
@@ -93,6 +94,7 @@ Observation read_observation(Channels& ch, const ParameterCard& c, const PointTa
     o.to = rec.to;
     o.dh = rec.dh;
     o.sigma = levelling_sigma(c, rec.fifth);
+    o.length = levelling_length(c, rec.fifth);
     o.struck = rec.struck;
     const std::string where = record_place(ch.control.path(), rec.line);
     o.j = NAMSUC(o.from, pts.index, ch, where);
@@ -128,6 +130,7 @@ double store(Levelling& niv, int k, const Observation& o)
     niv.NACH[q] = o.to;
     niv.DH[q] = o.dh;
     niv.PNIV[q] = p;
+    niv.LEN[q] = o.length;
     return p;
 }
 
@@ -152,13 +155,17 @@ void closing(Report& rep, int ndel, int used)
 
 }  // namespace
 
+double levelling_length(const ParameterCard& card, double fifth)
+{
+    // A length of -1e-17 km is none.
+    return card.IMODNIV == 1 && fifth > -kLevellingZero ? std::max(fifth, 0.0) : -1.0;
+}
+
 double levelling_sigma(const ParameterCard& card, double fifth)
 {
     double sigma = fifth;
-    if (card.IMODNIV == 1 && fifth > -kLevellingZero) {
-        const double s = std::max(fifth, 0.0);  // a length of -1e-17 km is none
+    if (const double s = levelling_length(card, fifth); s >= 0.0)
         sigma = card.A0 + card.A1 * std::sqrt(s) + card.A2 * s + card.A3 * s * s;
-    }
     return sigma < -kLevellingZero ? std::fabs(sigma) : sigma;
 }
 
@@ -173,6 +180,7 @@ void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, N
         list_observation(ch, o);
         if (o.struck) {
             ++ndel;
+            niv.struck.push_back({o.nr, o.from, o.to, o.dh, o.sigma, o.length});
         } else {
             const int k = record - ndel;
             const double p = store(niv, k, o);

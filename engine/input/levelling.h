@@ -6,7 +6,7 @@
 // weight is p = (SIGMA0 / sigma)^2. Used observations are stored in file
 // order and added to the normal equations at once (coefficient +1 for the
 // to-point, -1 for the from-point, reduced observation = misclosure);
-// struck records are listed and dropped.
+// struck records are listed and kept apart for the GIS file only.
 #pragma once
 
 #include "run/channels.h"
@@ -20,6 +20,10 @@ namespace kamir {
 // a negative value with the model, the value itself is sigma. A sigma
 // below -1e-16 counts by its magnitude.
 double levelling_sigma(const ParameterCard& card, double fifth);
+
+// Length of the levelling line in km where the model reads the fifth
+// value as one; -1 where the record gives sigma itself.
+double levelling_length(const ParameterCard& card, double fifth);
 
 // Reads the INIV records; leaves the number of used observations in NNIV.
 void EINNIV(Channels& ch, RunState& rs, const PointTable& pts, Levelling& niv, NormalEquations& ne);

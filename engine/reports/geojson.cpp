@@ -8,78 +8,228 @@ namespace kamir {
 
 namespace {
 
-// A JSON string of the text as UTF-8 (no control characters remain).
-std::string json_string(const std::string& text)
+// Flush the text to its receiver once it holds this much.
+constexpr std::size_t kChunk = 64 * 1024;
+
+// Appends a JSON string of the text as UTF-8 (no control characters remain).
+void append_string(std::string& text, std::string_view value)
 {
-    std::string out = "\"";
-    for (char c : utf8_text(text)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    text += '"';
+    for (char c : utf8_text(value)) {
+        if (c == '"' || c == '\\') text += '\\';
+        text += c;
     }
-    return out + "\"";
+    text += '"';
 }
 
-std::string member(const std::string& name, const std::string& value) { return json_string(name) + ": " + value; }
+// The members of one JSON object, appended to the text as they come.
+class Members {
+public:
+    explicit Members(std::string& text) : text_(text) { text_ += '{'; }
+    ~Members() { text_ += '}'; }
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
 
-// A test value that was not formed, or that has no finite value, is null.
-std::string number_or_null(bool present, double x, int decimals)
+    Members& string(std::string_view name, std::string_view value)
+    {
+        key(name);
+        append_string(text_, value);
+        return *this;
+    }
+    // A value that was not formed, or that has no finite value, is null.
+    Members& number(std::string_view name, double x, int decimals, bool present = true)
+    {
+        key(name);
+        text_ += present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
+        return *this;
+    }
+    Members& integer(std::string_view name, long long n)
+    {
+        key(name);
+        text_ += std::to_string(n);
+        return *this;
+    }
+    Members& flag(std::string_view name, bool value, bool present = true)
+    {
+        key(name);
+        text_ += !present ? "null" : value ? "true" : "false";
+        return *this;
+    }
+    Members& null(std::string_view name)
+    {
+        key(name);
+        text_ += "null";
+        return *this;
+    }
+private:
+    void key(std::string_view name)
+    {
+        if (!first_) text_ += ", ";
+        first_ = false;
+        text_ += '"';
+        text_ += name;
+        text_ += "\": ";
+    }
+
+    std::string& text_;
+    bool first_ = true;
+};
+
+void append_position(std::string& text, const PicturePoint& p)
 {
-    return present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
+    text += '[';
+    text += fixed_number(p.east, 4);
+    text += ", ";
+    text += fixed_number(p.north, 4);
+    text += ']';
 }
 
-std::string position(const PicturePoint& p)
+// Opens a feature with its geometry, a point or a line between two
+// points; the properties follow.
+void open_feature(std::string& text, const PicturePoint& a, const PicturePoint* b)
 {
-    return "[" + fixed_number(p.east, 4) + ", " + fixed_number(p.north, 4) + "]";
+    text += "    {\"type\": \"Feature\", \"geometry\": {\"type\": ";
+    text += b ? "\"LineString\", \"coordinates\": [" : "\"Point\", \"coordinates\": ";
+    append_position(text, a);
+    if (b) {
+        text += ", ";
+        append_position(text, *b);
+        text += ']';
+    }
+    text += "},\n     \"properties\": ";
 }
 
-std::string feature(const std::string& geometry, const std::string& properties)
+void close_feature(std::string& text) { text += '}'; }
+
+// Test values with their critical values, the gross error (adjustment) or
+// the boundary value (planning) and the verdict: the columns that levelling
+// lines, GPS observations and connection points share.
+struct TestColumns {
+    bool tests = false;  // the test values were formed (controlled, adjustment)
+    double TPRIO = 0.0, TPOST = 0.0;
+    bool gross = false, boundary = false;
+    double GF = 0.0, GRZW = 0.0;
+    bool rejected = false;
+};
+
+void append_tests(Members& m, const TestGlobals& g, const TestColumns& t)
 {
-    return "    {\"type\": \"Feature\", \"geometry\": " + geometry + ",\n     \"properties\": {" + properties + "}}";
+    m.number("tprio", t.TPRIO, 3, t.tests)
+        .number("ktprio", g.KTPRIO, 3, t.tests)
+        .number("tpost", t.TPOST, 3, t.tests)
+        .number("ktpost", g.KTPOST, 3, t.tests)
+        .number("gross_err", t.GF, 6, t.gross)
+        .number("boundary", t.GRZW, 6, t.boundary)
+        .flag("rejected", t.rejected);
 }
 
-std::string point_feature(const PicturePoint& p)
+TestColumns columns(const ObservationTest& t, bool planning)
 {
-    const std::string props = member("name", json_string(p.name)) + ", " + member("kind", "\"point\"") + ", " +
-                              member("class", json_string(point_class_name(p.IPTYP))) + ", " +
-                              member("height", fixed_number(p.height, 5)) + ", " +
-                              member("sd_height", fixed_number(p.sd, 5));
-    return feature("{\"type\": \"Point\", \"coordinates\": " + position(p) + "}", props);
+    return {t.controlled && !planning, t.TPRIO,  t.TPOST, t.tested && !planning,
+            t.tested && planning,      t.GF,     t.GRZW,  t.rejected};
 }
 
-std::string line_feature(const NetPicture& pic, const PictureLine& line)
+void append_point(std::string& text, const NetPicture& pic, const PicturePoint& p)
+{
+    open_feature(text, p, nullptr);
+    Members m(text);
+    m.string("kind", "point").string("name", p.name).string("class", point_class_name(p.IPTYP));
+    m.number("given_h", p.given, 5).number("height", p.height, 5).number("sd_height", p.sd, 6);
+    if (p.connection >= 0) {
+        const ObservationTest& t = pic.connection_points[static_cast<std::size_t>(p.connection)].test;
+        m.number("residual", t.VERB, 6, !pic.planning).number("redundancy", t.r, 4);
+        append_tests(m, pic.global.tests, columns(t, pic.planning));
+    } else {
+        for (const char* name : {"residual", "redundancy", "tprio", "ktprio", "tpost", "ktpost", "gross_err",
+                                 "boundary", "rejected"})
+            m.null(name);
+    }
+    close_feature(text);
+}
+
+void append_line(std::string& text, const NetPicture& pic, const PictureLine& line)
 {
     const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
     const LevellingLineResult& l = line.result;
-    const ObservationTest& t = l.test;
-    const bool tests = t.controlled && !pic.planning;
-    const std::string props =
-        member("nr", std::to_string(l.nr)) + ", " + member("kind", "\"levelling\"") + ", " +
-        member("from", json_string(a.name)) + ", " + member("to", json_string(b.name)) + ", " +
-        member("residual", number_or_null(!pic.planning, t.VERB, 5)) + ", " +
-        member("redundancy", fixed_number(t.r, 4)) + ", " + member("tprio", number_or_null(tests, t.TPRIO, 3)) +
-        ", " + member("tpost", number_or_null(tests, t.TPOST, 3)) + ", " +
-        member("boundary_value", number_or_null(t.controlled && pic.planning, t.GRZW, 5)) + ", " +
-        member("rejected", t.rejected ? "true" : "false");
-    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(a) + ", " + position(b) + "]}", props);
+    open_feature(text, a, &b);
+    Members m(text);
+    m.string("kind", "levelling").integer("nr", l.nr).string("from", a.name).string("to", b.name);
+    m.number("dh", l.dh, 5).number("sigma", l.sigma, 6).number("length_km", l.length, 3, l.length >= 0.0);
+    m.number("residual", l.test.VERB, 6, !pic.planning && !l.struck).number("redundancy", l.test.r, 4, !l.struck);
+    append_tests(m, pic.global.tests, columns(l.test, pic.planning));
+    m.flag("struck", l.struck);
+    close_feature(text);
+}
+
+void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObservation& o)
+{
+    const PicturePoint& a = pic.points[static_cast<std::size_t>(o.from)];
+    const PicturePoint& b = pic.points[static_cast<std::size_t>(o.to)];
+    const GpsObservation& r = o.result;
+    open_feature(text, a, &b);
+    Members m(text);
+    m.string("kind", "gps").integer("session", o.session).string("reference", a.name).string("point", b.name);
+    m.number("dh", r.dh, 5).number("residual", r.VERB, 6, !pic.planning).number("redundancy", r.r, 4);
+    const bool tests = r.controlled && !pic.planning;
+    append_tests(m, pic.global.tests,
+                 {tests, r.t.TPRIO, r.t.TPOST, tests, r.controlled && pic.planning, r.t.GF, r.t.GRZW, r.rejected});
+    close_feature(text);
+}
+
+// The collection's own members: the coordinate system, the a-priori and
+// a-posteriori standard deviation of unit weight and the global test.
+void append_collection_members(std::string& text, const NetPicture& pic)
+{
+    const PictureGlobalTest& g = pic.global;
+    text += "{\"type\": \"FeatureCollection\",\n \"name\": ";
+    append_string(text, pic.title);
+    text += ",\n \"coordinate_system\": ";
+    if (pic.crs.empty())
+        text += "null";
+    else
+        append_string(text, pic.crs);
+    text += ",\n \"s0_prior\": " + fixed_number(g.tests.s0, 7);
+    text += ",\n \"s0_post\": " + fixed_number(g.tests.s0post, 7);
+    text += ",\n \"global_test\": ";
+    Members(text)
+        .integer("redundancy", g.tests.f)
+        .number("test_value", g.TG, 4, !pic.planning)
+        .number("critical_value", g.FKRITG, 4, !pic.planning)
+        .flag("accepted", g.accepted, !pic.planning);
 }
 
 }  // namespace
 
 std::string picture_geojson(const NetPicture& pic, const TextOut& out)
 {
-    std::string text = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n \"features\": [\n";
+    std::string text;
+    append_collection_members(text, pic);
+    text += ",\n \"features\": [\n";
     bool first = true;
-    const auto add = [&](const std::string& f) {
-        text += (first ? "" : ",\n") + f;
-        first = false;
-        if (out && text.size() >= 64 * 1024) {
+    // Separates the features and hands the text on in chunks.
+    const auto next = [&]() {
+        if (out && text.size() >= kChunk) {
             out(text);
             text.clear();
         }
+        if (!first) text += ",\n";
+        first = false;
     };
-    for (const PicturePoint& p : pic.points) add(point_feature(p));
-    pic.for_each_line([&](const PictureLine& l) { add(line_feature(pic, l)); });
+    for (const PicturePoint& p : pic.points) {
+        next();
+        append_point(text, pic, p);
+    }
+    const LineVisitor add_line = [&](const PictureLine& l) {
+        next();
+        append_line(text, pic, l);
+    };
+    pic.for_each_line(add_line);
+    pic.for_each_struck_line(add_line);
+    pic.for_each_gps([&](const PictureGpsObservation& o) {
+        next();
+        append_gps(text, pic, o);
+    });
     text += "\n ]}\n";
     if (!out) return text;
     out(text);

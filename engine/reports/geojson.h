@@ -1,5 +1,9 @@
 // The network as GeoJSON (RFC 7946 structure): a FeatureCollection of the
-// points and the levelling lines, coordinates in the system of the
+// points (Point), the levelling lines and the GPS height differences
+// (LineString, from the reference point), told apart by the property
+// "kind" so that a GIS can split them into layers. The collection carries
+// the coordinate system, s0 and the global test as its own members. Every
+// number is a field of a result record. Coordinates in the system of the
 // coordinate file (no reprojection, no "crs" member).
 #pragma once
 

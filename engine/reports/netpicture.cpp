@@ -4,8 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "adjust/heightresults.h"
 #include "adjust/observationtests.h"
 #include "adjust/solution.h"
+#include "gps/sessionresults.h"
 #include "input/coordinates.h"
 #include "io/cp437.h"
 #include "io/fields.h"
@@ -78,7 +80,23 @@ const char* point_class_name(int IPTYP)
     }
 }
 
-NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
+namespace {
+
+// Standard deviation of every adjusted height from its record, by position
+// in the point table: the connection points first, then the classes in
+// table order.
+std::vector<double> height_sds(const HeightResults& h, const std::vector<ConnectionPointResult>& connection)
+{
+    std::vector<double> sd{0.0};
+    for (const ConnectionPointResult& p : connection) sd.push_back(p.test.GENAU);
+    for (const auto* group : {&h.nondatum, &h.datum, &h.new_points, &h.hierarchical})
+        for (const AdjustedHeight& a : *group) sd.push_back(a.s);
+    return sd;
+}
+
+}  // namespace
+
+NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, Sessions& gps,
                           const Solution& sol, const CoordinateList& koo, int NKOO)
 {
     const int ihoeh = rs.net.card.IHOEH;
@@ -86,6 +104,9 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     NetPicture pic;
     pic.planning = g.planning;
     pic.free_network = rs.net.cls.INETZ == 1;
+    pic.global = {g, rs.st.TG, rs.st.FKRITG, rs.st.TG_ACCEPTED};
+    pic.connection_points = connection_point_results(g, pts, sol, pic.free_network ? 0 : rs.net.cls.NBEW).points;
+    const std::vector<double> sd = height_sds(height_results(rs, pts, sol), pic.connection_points);
 
     // Picture position of every point of the point table, -1 without coordinates.
     const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
@@ -97,22 +118,26 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
             continue;
         }
         const auto j = static_cast<std::size_t>(rec[u]);
-        const double qii = i <= rs.net.unk.heights ? sol.Q(i, i) : 0.0;
         (*at)[u] = static_cast<int>(pic.points.size());
-        pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], 0.0, 0.0, pts.IPTYP[u],
-                              pts.HAUSG[u], g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
+        PicturePoint p{io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], 0.0, 0.0, pts.IPTYP[u],
+                       pts.HAUSG[u], sd.at(u), pts.H0[u], -1};
+        if (u <= pic.connection_points.size()) p.connection = i - 1;
+        pic.points.push_back(std::move(p));
     }
     // Position in the picture of the point at table position i.
     const auto picture_index = [&](int i) { return (*at)[static_cast<std::size_t>(i)]; };
 
     const LevellingResults levelling(rs, pts, niv, sol);
-    pic.for_each_line = [levelling, at](const LineVisitor& visit) {
-        levelling.visit([&](const LevellingLineResult& l) {
+    // Hands a line on when both its points have coordinates.
+    const auto placed = [at](const LineVisitor& visit) {
+        return [at, &visit](const LevellingLineResult& l) {
             if (l.from == 0 || l.to == 0) return;
             const int from = (*at)[static_cast<std::size_t>(l.from)], to = (*at)[static_cast<std::size_t>(l.to)];
             if (from >= 0 && to >= 0) visit({l, from, to});
-        });
+        };
     };
+    pic.for_each_line = [levelling, placed](const LineVisitor& visit) { levelling.visit(placed(visit)); };
+    pic.for_each_struck_line = [levelling, placed](const LineVisitor& visit) { levelling.visit_struck(placed(visit)); };
 
     const int nsessions = rs.net.card.IGPSTY == 0 ? rs.net.card.ISESS : 0;
     for (int s = 1; s <= nsessions && s < gps.ns; ++s) {
@@ -126,6 +151,17 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
             if (const int p = picture_index(ses.point(j).index); p >= 0) ps.others.push_back(p);
         pic.sessions.push_back(ps);
     }
+    pic.for_each_gps = [&rs, &pts, &gps, &sol, g, at, sessions = pic.sessions](const GpsVisitor& visit) {
+        const LineSink quiet = [](std::string_view) {};
+        for (const PictureSession& ps : sessions) {
+            GpsSession& ses = gps.session(ps.nr);
+            const SessionResult r = session_results(rs, g, ps.nr, pts, ses, sol, quiet, quiet);
+            for (std::size_t k = 0; k < r.obs.size(); ++k) {
+                const int to = (*at)[static_cast<std::size_t>(ses.point(static_cast<int>(k) + 1).index)];
+                if (to >= 0) visit({ps.nr, r.obs[k], ps.reference, to});
+            }
+        }
+    };
     return pic;
 }
 

@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "adjust/connectionresults.h"
 #include "adjust/levellingresults.h"
 #include "adjust/solutioninterface.h"
+#include "gps/sessionlines.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -29,6 +31,8 @@ struct PicturePoint {
     int IPTYP = 0;         // 0 new, 1 datum, 2 stochastic, 4 hierarchical connection point
     double height = 0.0;   // adjusted height
     double sd = 0.0;       // its standard deviation, metres
+    double given = 0.0;    // given (for a new point approximate) height
+    int connection = -1;   // its record in NetPicture::connection_points; -1 for another class
 };
 
 // A levelling line between two points of the picture: its record and
@@ -46,6 +50,23 @@ struct PictureSession {
 
 using LineVisitor = std::function<void(const PictureLine&)>;
 
+// A GPS height difference from a session's reference point to a point,
+// both with coordinates: its record and where its ends stand.
+struct PictureGpsObservation {
+    int session = 0;
+    const GpsObservation& result;
+    int from = 0, to = 0;  // positions in NetPicture::points
+};
+
+using GpsVisitor = std::function<void(const PictureGpsObservation&)>;
+
+// The global test and the values every single test read.
+struct PictureGlobalTest {
+    TestGlobals tests;  // s0 a priori and a posteriori, redundancy, critical values
+    double TG = 0.0, FKRITG = 0.0;
+    bool accepted = true;
+};
+
 struct NetPicture {
     std::string title;     // project line of the control file, UTF-8
     bool planning = false;
@@ -61,6 +82,14 @@ struct NetPicture {
     // order of the control file. Each line's record is formed when it is
     // visited, so that a network of many lines holds none of them in memory.
     std::function<void(const LineVisitor&)> for_each_line = [](const LineVisitor&) {};
+    // The same for the lines the user struck.
+    std::function<void(const LineVisitor&)> for_each_struck_line = [](const LineVisitor&) {};
+    // The records of the stochastic connection points, in table order.
+    std::vector<ConnectionPointResult> connection_points;
+    // Visits the GPS height differences between points with coordinates,
+    // session by session, each session's records formed when it is visited.
+    std::function<void(const GpsVisitor&)> for_each_gps = [](const GpsVisitor&) {};
+    PictureGlobalTest global;
 };
 
 // Receives the text of an output file piece by piece.
@@ -71,7 +100,7 @@ const char* point_class_name(int IPTYP);
 
 // Gathers the picture from the run's results; `koo` holds NKOO records.
 // The picture refers to its arguments until it is dropped.
-NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, const Sessions& gps,
+NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Levelling& niv, Sessions& gps,
                           const Solution& sol, const CoordinateList& koo, int NKOO);
 
 // Reads the coordinate file of a network without integration, which serves

@@ -46,12 +46,21 @@ struct PointTable {
     NameIndex index;  // positions by name, built by EINPAR once the order is final
 };
 
-// Used levelling observations (extent MDH).
+// A levelling observation the user struck: listed, never used.
+struct StruckLevelling {
+    int nr = 0;
+    std::string from, to;
+    double dh = 0.0, sigma = 0.0, length = -1.0;  // metres, metres, km (-1 unknown)
+};
+
+// Used levelling observations (extent MDH), and the struck ones apart.
 struct Levelling {
     Names VON, NACH;  // names of the start and end point
     IVec NRB;         // observation number as read
     RVec DH;          // measured height difference, metres
     RVec PNIV;        // weight (SIGMA0 / sigma)^2, dimensionless
+    RVec LEN;         // length of the line, km, when the accuracy model read one; -1 otherwise
+    std::vector<StruckLevelling> struck;  // in file order
 };
 
 // GPS sessions (extent NS): session s at list[s], element 0 unused.
