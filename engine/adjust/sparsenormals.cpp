@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 
 #include "adjust/sparsematrix.h"
 
@@ -51,6 +52,21 @@ void SparseNormals::add_block(const std::vector<int>& cols, const std::vector<do
     }
 }
 
+void SparseNormals::keep_ordering(int anchor, std::vector<int> pinv) const
+{
+    ordering_ = std::move(pinv);
+    ordering_anchor_ = anchor;
+    ordering_entries_ = entries_.size();
+}
+
+const std::vector<int>& SparseNormals::kept_ordering(int anchor) const
+{
+    static const std::vector<int> none;
+    const bool valid = ordering_.size() == static_cast<std::size_t>(n_) && ordering_anchor_ == anchor &&
+                       ordering_entries_ == entries_.size();
+    return valid ? ordering_ : none;
+}
+
 double SparseNormals::element(int i, int j) const
 {
     const int r = std::max(i, j) - 1, c = std::min(i, j) - 1;
@@ -87,12 +103,17 @@ SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 
 SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points)
 {
-    const sparse::SpMat lower = sparse::lower_matrix(ne, datum_points.empty() ? -1 : datum_points.front() - 1, 1.0);
+    const int anchor = datum_points.empty() ? -1 : datum_points.front() - 1;
+    const sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
     const int n = ne.order();
-    // The same ordering as the solver (Eigen's AMD on the full pattern).
-    sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+    // The ordering the solver uses (Eigen's AMD on the full pattern), kept
+    // for its factorisation.
     sparse::Perm pinv;
-    Eigen::AMDOrdering<int>()(full, pinv);
+    {
+        sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+        Eigen::AMDOrdering<int>()(full, pinv);
+    }
+    ne.keep_ordering(anchor, std::vector<int>(pinv.indices().data(), pinv.indices().data() + n));
     const sparse::Perm p = pinv.inverse();
 
     // Upper triangle of P N P' by columns, then the elimination tree and

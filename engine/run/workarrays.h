@@ -49,6 +49,7 @@ struct PointTable {
 // Used levelling observations (extent MDH).
 struct Levelling {
     Names VON, NACH;  // names of the start and end point
+    IVec IVON, INACH; // their positions in the point table, found once on reading
     IVec NRB;         // observation number as read
     RVec DH;          // measured height difference, metres
     RVec PNIV;        // weight (SIGMA0 / sigma)^2, dimensionless
