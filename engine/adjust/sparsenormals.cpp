@@ -116,19 +116,29 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     ne.keep_ordering(anchor, std::vector<int>(pinv.indices().data(), pinv.indices().data() + n));
     const sparse::Perm p = pinv.inverse();
 
-    // Upper triangle of P N P' by columns, then the elimination tree and
-    // the row counts of L (up-looking symbolic factorisation).
-    std::vector<std::vector<int>> above(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j)
-        for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
-            const int a = p.indices()[it.row()], b = p.indices()[j];
-            if (a != b) above[static_cast<std::size_t>(std::max(a, b))].push_back(std::min(a, b));
-        }
+    // Upper triangle of P N P' by columns (column k: the rows
+    // above[start[k] .. start[k + 1])), then the elimination tree and the
+    // row counts of L (up-looking symbolic factorisation).
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> start(at(n) + 1, 0);
+    const auto each_above = [&](auto f) {
+        for (int j = 0; j < n; ++j)
+            for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
+                const int a = p.indices()[it.row()], b = p.indices()[j];
+                if (a != b) f(std::max(a, b), std::min(a, b));
+            }
+    };
+    each_above([&](int col, int) { ++start[at(col) + 1]; });
+    for (int k = 0; k < n; ++k) start[at(k) + 1] += start[at(k)];
+    std::vector<int> above(at(start[at(n)])), next(start.begin(), start.end() - 1);
+    each_above([&](int col, int row) { above[at(next[at(col)]++)] = row; });
+
     std::vector<int> parent(static_cast<std::size_t>(n), -1), flag(static_cast<std::size_t>(n), -1);
     std::int64_t lnz = 0;
     for (int k = 0; k < n; ++k) {
         flag[static_cast<std::size_t>(k)] = k;
-        for (int i : above[static_cast<std::size_t>(k)]) {
+        for (int a = start[at(k)]; a < start[at(k) + 1]; ++a) {
+            int i = above[at(a)];
             for (; flag[static_cast<std::size_t>(i)] != k; i = parent[static_cast<std::size_t>(i)]) {
                 if (parent[static_cast<std::size_t>(i)] == -1) parent[static_cast<std::size_t>(i)] = k;
                 ++lnz;

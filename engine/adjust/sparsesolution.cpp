@@ -234,7 +234,7 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         if (i < 1 || i > n_) throw std::invalid_argument("SparseSolution: datum point out of range");
     const int anchor = free_ ? datum_points.front() - 1 : -1;
     const double w = sparse::anchor_weight(ne, anchor);
-    const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
+    sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
     if (const std::vector<int>& pinv = ne.kept_ordering(anchor); !pinv.empty()) f.ldlt.compute_ordered(m, pinv);
     else f.ldlt.compute(m);
     // A zero pivot ends the factorisation there (NumericalIssue): D holds
@@ -257,6 +257,7 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         const int i = original[at(k)];
         if (f.d(k) < relative * m.coeff(i, i) && warn) warn(i + 1, f.d(k));
     }
+    m = sparse::SpMat();  // what follows reads the factor alone
 
     const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
     f.lp = l.outerIndexPtr();
