@@ -411,11 +411,15 @@ struct Triangle {
         const int from[3] = {a, b, c}, to[3] = {b, c, a};
         niv.VON.assign(4, "");
         niv.NACH.assign(4, "");
+        niv.IVON.assign(4, 0);
+        niv.INACH.assign(4, 0);
         niv.DH.assign(4, 0.0);
         niv.PNIV.assign(4, p);
         for (int i = 0; i < 3; ++i) {
             niv.VON[i + 1] = pts.NAMEH[from[i]];
             niv.NACH[i + 1] = pts.NAMEH[to[i]];
+            niv.IVON[i + 1] = from[i];
+            niv.INACH[i + 1] = to[i];
             niv.DH[i + 1] = l[i] + pts.H0[to[i]] - pts.H0[from[i]];
             if (free || from[i] != a) ne.NVEK[from[i]] -= p * l[i];
             if (free || to[i] != a) ne.NVEK[to[i]] += p * l[i];

@@ -131,6 +131,9 @@ TEST(Einniv, ListsStoresAndAddsToTheNormalEquations)
         EXPECT_DOUBLE_EQ(niv.DH[k], dh[k - 1]);
         EXPECT_EQ(niv.VON[k], n11(von[k - 1]));
         EXPECT_EQ(niv.NACH[k], n11(nach[k - 1]));
+        // The positions kept for the later steps name the same points.
+        EXPECT_EQ(run.w.pts.NAMEH[static_cast<std::size_t>(niv.IVON[k])], n11(von[k - 1]));
+        EXPECT_EQ(run.w.pts.NAMEH[static_cast<std::size_t>(niv.INACH[k])], n11(nach[k - 1]));
     }
 
     const auto rep = run.report();

@@ -299,6 +299,36 @@ TEST(SparseSolution, ElementsOfManyPairsEqualDenseInverse)
     }
 }
 
+// The size estimate keeps its ordering for the factorisation, which then
+// skips its own: every cofactor and unknown keeps its bits. A contribution
+// added after the estimate drops the kept ordering.
+TEST(SparseSolution, OrderingKeptFromTheEstimateGivesTheSameBits)
+{
+    const Case cases[] = {
+        {"connected with a GPS block and 3 parameters", make_network(30, true, 3, 8, 4)},
+        {"free with a GPS block and 1 parameter", make_network(30, false, 1, 6, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SparseNormals plain = sparse_system(c.net), estimated = sparse_system(c.net);
+        const int anchor = c.net.datum.empty() ? -1 : c.net.datum.front() - 1;
+        ASSERT_TRUE(estimated.kept_ordering(anchor).empty());
+        estimate_sparse(estimated, c.net.datum);
+        ASSERT_EQ(estimated.kept_ordering(anchor).size(), static_cast<std::size_t>(estimated.order()));
+        EXPECT_TRUE(estimated.kept_ordering(anchor + 1).empty());  // another datum anchor
+        const SparseSolution own(plain, c.net.datum, nullptr), kept(estimated, c.net.datum, nullptr);
+        ASSERT_TRUE(own.positive_definite() && kept.positive_definite());
+        for (int i = 1; i <= own.order(); ++i) {
+            EXPECT_EQ(kept.x(i), own.x(i)) << i;
+            for (int j = 1; j <= own.order(); ++j) EXPECT_EQ(kept.Q(i, j), own.Q(i, j)) << i << "," << j;
+        }
+    }
+    SparseNormals grown = sparse_system(make_network(10, true, 0, 0, 1));
+    estimate_sparse(grown, {});
+    grown.add_line(1, 2, 1.0, 0.0);
+    EXPECT_TRUE(grown.kept_ordering(-1).empty());
+}
+
 TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
 {
     const Network net = make_network(23, false, 2, 5, 7);

@@ -63,7 +63,7 @@ void for_each_difference(const NetworkGraph& g, F f)
 // Groups of points that levelling lines connect; node 0 is the fixed
 // datum of a connected network (hierarchical and stochastic connection
 // points), position 0 of the point table being unused.
-UnionFind levelled_groups(const NetworkGraph& g, const NameIndex& idx)
+UnionFind levelled_groups(const NetworkGraph& g)
 {
     UnionFind uf(g.IHOEH + 1);
     for (int i = g.nhunb + 1; i <= g.IHOEH; ++i) uf.join(i, 0);
@@ -71,7 +71,7 @@ UnionFind levelled_groups(const NetworkGraph& g, const NameIndex& idx)
         for (int i = 1; i <= g.nhunb; ++i)
             if (g.pts.IPTYP[at(i)] == 2) uf.join(i, 0);
     for (int q = 1; q <= g.INIV; ++q) {
-        const int a = idx.find(g.niv.VON[at(q)]), b = idx.find(g.niv.NACH[at(q)]);
+        const int a = g.niv.IVON[at(q)], b = g.niv.INACH[at(q)];
         if (a > 0 && b > 0) uf.join(a, b);
     }
     return uf;
@@ -217,8 +217,7 @@ double smallest_singular_value(const Eigen::MatrixXd& m)
 
 std::vector<bool> unreached_heights(const NetworkGraph& g)
 {
-    const NameIndex& idx = g.pts.index;
-    UnionFind uf = levelled_groups(g, idx);
+    UnionFind uf = levelled_groups(g);
     for_each_difference(g, [&uf](const GpsSession&, int, int ik, int iref) {
         if (ik > 0 && iref > 0) uf.join(ik, iref);
     });
@@ -242,8 +241,7 @@ std::vector<std::string> undetermined_parameters(const NetworkGraph& g, int IANS
 {
     const int npar = NPARAM(IANSATZ);
     if (npar == 0 || g.ISESS == 0) return {};
-    const NameIndex& idx = g.pts.index;
-    UnionFind groups = levelled_groups(g, idx);
+    UnionFind groups = levelled_groups(g);
     std::vector<GroupEdge> edges;
     Terms squares{};  // of each column over the rows: a column of zeros is not determined
     double extent = 0.0;  // largest reduced coordinate (km) of a session point

@@ -17,8 +17,8 @@ LevellingLineResult LevellingResults::line(int k) const
     l.nr = niv_.NRB[q];
     l.from_name = niv_.VON[q];
     l.to_name = niv_.NACH[q];
-    l.from = pts_.index.find(l.from_name);
-    l.to = pts_.index.find(l.to_name);
+    l.from = niv_.IVON[q];
+    l.to = niv_.INACH[q];
     l.dh = niv_.DH[q];
     l.p = niv_.PNIV[q];
     l.sigma = Statistics::SIGMA0 / std::sqrt(l.p);

@@ -51,7 +51,7 @@ void for_each_group(const RunState& rs, const PointTable& pts, const Levelling& 
     const int nhunb = rs.net.unk.heights;
     std::vector<ObsRow> rows(1);
     for (int q = 1; q <= rs.net.NNIV; ++q) {
-        const int from = pts.index.find(niv.VON[at(q)]), to = pts.index.find(niv.NACH[at(q)]);
+        const int from = niv.IVON[at(q)], to = niv.INACH[at(q)];
         if (from <= 0 || to <= 0) continue;
         rows[0] = ObsRow{};
         add_difference(rows[0], nhunb, to, from);

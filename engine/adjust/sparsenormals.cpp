@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 
 #include "adjust/sparsematrix.h"
 
@@ -51,6 +52,21 @@ void SparseNormals::add_block(const std::vector<int>& cols, const std::vector<do
     }
 }
 
+void SparseNormals::keep_ordering(int anchor, std::vector<int> pinv) const
+{
+    ordering_ = std::move(pinv);
+    ordering_anchor_ = anchor;
+    ordering_entries_ = entries_.size();
+}
+
+const std::vector<int>& SparseNormals::kept_ordering(int anchor) const
+{
+    static const std::vector<int> none;
+    const bool valid = ordering_.size() == static_cast<std::size_t>(n_) && ordering_anchor_ == anchor &&
+                       ordering_entries_ == entries_.size();
+    return valid ? ordering_ : none;
+}
+
 double SparseNormals::element(int i, int j) const
 {
     const int r = std::max(i, j) - 1, c = std::min(i, j) - 1;
@@ -87,27 +103,42 @@ SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 
 SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points)
 {
-    const sparse::SpMat lower = sparse::lower_matrix(ne, datum_points.empty() ? -1 : datum_points.front() - 1, 1.0);
+    const int anchor = datum_points.empty() ? -1 : datum_points.front() - 1;
+    const sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
     const int n = ne.order();
-    // The same ordering as the solver (Eigen's AMD on the full pattern).
-    sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+    // The ordering the solver uses (Eigen's AMD on the full pattern), kept
+    // for its factorisation.
     sparse::Perm pinv;
-    Eigen::AMDOrdering<int>()(full, pinv);
+    {
+        sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+        Eigen::AMDOrdering<int>()(full, pinv);
+    }
+    ne.keep_ordering(anchor, std::vector<int>(pinv.indices().data(), pinv.indices().data() + n));
     const sparse::Perm p = pinv.inverse();
 
-    // Upper triangle of P N P' by columns, then the elimination tree and
-    // the row counts of L (up-looking symbolic factorisation).
-    std::vector<std::vector<int>> above(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j)
-        for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
-            const int a = p.indices()[it.row()], b = p.indices()[j];
-            if (a != b) above[static_cast<std::size_t>(std::max(a, b))].push_back(std::min(a, b));
-        }
+    // Upper triangle of P N P' by columns (column k: the rows
+    // above[start[k] .. start[k + 1])), then the elimination tree and the
+    // row counts of L (up-looking symbolic factorisation).
+    const auto at = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<int> start(at(n) + 1, 0);
+    const auto each_above = [&](auto f) {
+        for (int j = 0; j < n; ++j)
+            for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
+                const int a = p.indices()[it.row()], b = p.indices()[j];
+                if (a != b) f(std::max(a, b), std::min(a, b));
+            }
+    };
+    each_above([&](int col, int) { ++start[at(col) + 1]; });
+    for (int k = 0; k < n; ++k) start[at(k) + 1] += start[at(k)];
+    std::vector<int> above(at(start[at(n)])), next(start.begin(), start.end() - 1);
+    each_above([&](int col, int row) { above[at(next[at(col)]++)] = row; });
+
     std::vector<int> parent(static_cast<std::size_t>(n), -1), flag(static_cast<std::size_t>(n), -1);
     std::int64_t lnz = 0;
     for (int k = 0; k < n; ++k) {
         flag[static_cast<std::size_t>(k)] = k;
-        for (int i : above[static_cast<std::size_t>(k)]) {
+        for (int a = start[at(k)]; a < start[at(k) + 1]; ++a) {
+            int i = above[at(a)];
             for (; flag[static_cast<std::size_t>(i)] != k; i = parent[static_cast<std::size_t>(i)]) {
                 if (parent[static_cast<std::size_t>(i)] == -1) parent[static_cast<std::size_t>(i)] = k;
                 ++lnz;

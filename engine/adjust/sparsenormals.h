@@ -53,12 +53,23 @@ public:
     // integration parameters; cost linear in the contributions).
     double element(int i, int j) const;
 
+    // The fill-reducing ordering (inverse permutation) that the estimate
+    // found for the datum anchor `anchor` (0-based, -1: none), so that the
+    // factorisation need not find it again; empty when none is kept for
+    // that anchor or a contribution was added since.
+    void keep_ordering(int anchor, std::vector<int> pinv) const;
+    const std::vector<int>& kept_ordering(int anchor) const;
+
 private:
     void add(int i, int j, double v);
 
     int n_;
     std::vector<Entry> entries_;
     std::vector<double> rhs_;
+    // Found on the finished pattern; it depends on nothing else.
+    mutable std::vector<int> ordering_;
+    mutable int ordering_anchor_ = -1;
+    mutable std::size_t ordering_entries_ = 0;
 };
 
 // Nonzeros of N and of its factor under the fill-reducing ordering the

@@ -3,6 +3,7 @@
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <stdexcept>
@@ -19,10 +20,29 @@ namespace {
 constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Eigen's LDL' with AMD ordering, which can also take the ordering the
+// size estimate found instead of finding it again.
+class OrderedLDLT : public Eigen::SimplicialLDLT<sparse::SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> {
+public:
+    // Factors the matrix (its lower triangle) under the inverse permutation
+    // pinv, exactly as compute() does once it has ordered.
+    void compute_ordered(const sparse::SpMat& lower, const std::vector<int>& pinv)
+    {
+        const Eigen::Index n = lower.cols();
+        m_Pinv.resize(n);
+        std::copy(pinv.begin(), pinv.end(), m_Pinv.indices().data());
+        m_P = m_Pinv.inverse();
+        sparse::SpMat ap(n, n);
+        ap.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(m_P);
+        analyzePattern_preordered(ap, true);
+        factorize_preordered<true>(ap);
+    }
+};
 }  // namespace
 
 struct SparseSolution::Factor {
-    Eigen::SimplicialLDLT<sparse::SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt;
+    OrderedLDLT ldlt;
     const int* lp = nullptr;  // L by columns (strictly lower, unit diagonal implied)
     const int* li = nullptr;
     const double* lx = nullptr;
@@ -59,6 +79,46 @@ struct SparseSolution::Factor {
         return zx[static_cast<std::size_t>(k)];
     }
 
+    // Z(r_t, r_q) for the rows t = q+1 .. e-1 of column j, when they stand
+    // side by side in column r_q of L (as in the dense blocks of the
+    // factor): where the first of them is; null otherwise.
+    const double* dense_tail(int q, int e) const
+    {
+        const int* end = li + lp[li[q] + 1];
+        const int* p = std::lower_bound(li + lp[li[q]], end, li[q + 1]);
+        if (end - p < e - q - 1 || !std::equal(li + q + 1, li + e, p)) return nullptr;
+        return zx.data() + (p - li);
+    }
+
+    // Rows q .. q+R-1 of a column at once, every one with a dense tail
+    // z[i] (see dense_tail): l = L(r_q.., j), s their sums, count the rows
+    // from q to the column's end (more than R). Each sum takes its terms in
+    // the order of the row-by-row loop of select(): the rows' own sums run
+    // side by side (independent chains), the later rows' sums take the
+    // rows' terms in row order (each a loop of its own that vectorises).
+    template <int kRows>
+    void rows_sums(const double* const* z, const double* l, const int* rows, int count, double* s) const
+    {
+        // The triangle among the rows themselves, row by row.
+        for (int i = 0; i < kRows; ++i) {
+            s[i] += zd[at(rows[i])] * l[i];
+            for (int m = i + 1; m < kRows; ++m) {
+                s[i] += z[i][m - i - 1] * l[m];
+                s[m] += z[i][m - i - 1] * l[i];
+            }
+        }
+        std::array<double, kRows> own{};
+        std::copy_n(s, kRows, own.begin());
+        for (int m = kRows; m < count; ++m)
+            for (int i = 0; i < kRows; ++i) own[at(i)] += z[i][m - i - 1] * l[m];
+        std::copy(own.begin(), own.end(), s);
+        for (int i = 0; i < kRows; ++i) {
+            const double* zi = z[i] + (kRows - i - 1);
+            const double lr = l[i];
+            for (int m = kRows; m < count; ++m) s[m] += zi[m - kRows] * lr;
+        }
+    }
+
     // Takahashi's recurrences from the last column to the first:
     // Z(r_q, j) = -sum over t of Z(r_q, r_t) L(r_t, j), r_q and r_t the rows
     // of column j. Each pair q < t is looked up once (rows r_t lie in
@@ -66,24 +126,41 @@ struct SparseSolution::Factor {
     // serves both sums; every sum still adds its terms in the order of t.
     void select(int n)
     {
+        constexpr int kBlock = 8;  // rows with dense tails taken together
         zx.assign(static_cast<std::size_t>(lp[n]), 0.0);
         zd.assign(at(n), 0.0);
         std::vector<double> sum;
+        std::vector<const double*> tails;  // dense_tail of every row of the column
         for (int j = n - 1; j >= 0; --j) {
             const int b = lp[j], e = lp[j + 1];
             sum.assign(at(e - b), 0.0);
-            for (int q = b; q < e; ++q) {
+            tails.assign(at(e - b), nullptr);
+            for (int q = b; q + 1 < e; ++q) tails[at(q - b)] = dense_tail(q, e);
+            for (int q = b; q < e;) {
+                const double* const* z = tails.data() + (q - b);
+                if (q + kBlock < e && std::all_of(z, z + kBlock, [](const double* t) { return t != nullptr; })) {
+                    rows_sums<kBlock>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                    q += kBlock;
+                    continue;
+                }
+                if (q + 1 < e && z[0]) {
+                    rows_sums<1>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                    ++q;
+                    continue;
+                }
                 const int rq = li[q];
-                sum[at(q - b)] += zd[at(rq)] * lx[q];
+                double own = sum[at(q - b)] + zd[at(rq)] * lx[q];
                 const int* p = q + 1 < e ? std::lower_bound(li + lp[rq], li + lp[rq + 1], li[q + 1]) : nullptr;
                 for (int t = q + 1; t < e; ++t) {
                     while (p != li + lp[rq + 1] && *p < li[t]) ++p;
                     if (p == li + lp[rq + 1] || *p != li[t])
                         throw std::logic_error("selected inverse: element off the pattern");
                     const double zqt = zx[static_cast<std::size_t>(p - li)];
-                    sum[at(q - b)] += zqt * lx[t];
+                    own += zqt * lx[t];
                     sum[at(t - b)] += zqt * lx[q];
                 }
+                sum[at(q - b)] = own;
+                ++q;
             }
             for (int q = b; q < e; ++q) zx[at(q)] = -sum[at(q - b)];
             double diag = 1.0 / d(j);
@@ -158,8 +235,9 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         if (i < 1 || i > n_) throw std::invalid_argument("SparseSolution: datum point out of range");
     const int anchor = free_ ? datum_points.front() - 1 : -1;
     const double w = sparse::anchor_weight(ne, anchor);
-    const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
-    f.ldlt.compute(m);
+    sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
+    if (const std::vector<int>& pinv = ne.kept_ordering(anchor); !pinv.empty()) f.ldlt.compute_ordered(m, pinv);
+    else f.ldlt.compute(m);
     // A zero pivot ends the factorisation there (NumericalIssue): D holds
     // the pivots up to it, and the scan below stops at it.
     if (f.ldlt.info() != Eigen::Success && f.ldlt.info() != Eigen::NumericalIssue) return;
@@ -180,6 +258,7 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
         const int i = original[at(k)];
         if (f.d(k) < relative * m.coeff(i, i) && warn) warn(i + 1, f.d(k));
     }
+    m = sparse::SpMat();  // what follows reads the factor alone
 
     const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
     f.lp = l.outerIndexPtr();

@@ -128,6 +128,8 @@ double store(Levelling& niv, int k, const Observation& o)
     niv.NRB[q] = o.nr;
     niv.VON[q] = o.from;
     niv.NACH[q] = o.to;
+    niv.IVON[q] = o.j;
+    niv.INACH[q] = o.i;
     niv.DH[q] = o.dh;
     niv.PNIV[q] = p;
     niv.LEN[q] = o.length;

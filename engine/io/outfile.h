@@ -31,6 +31,8 @@ public:
         path_ = path;
         failed_ = false;
         fp_ = std::fopen(path.c_str(), "wb");
+        // Large files take far fewer system calls through a larger buffer.
+        if (fp_) std::setvbuf(fp_, nullptr, _IOFBF, kBuffer);
         return fp_ != nullptr;
     }
     // False when a write or the close itself failed: bytes were lost.
@@ -52,6 +54,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kBuffer = 1 << 20;
     std::FILE* fp_ = nullptr;
     std::string path_;
     bool failed_ = false;

@@ -13,11 +13,39 @@ namespace kamir {
 
 namespace {
 
-std::string attribute_text(const Attrs& attrs)
+// Plain printable ASCII passes utf8_text and xml_escape unchanged.
+bool plain_ascii(std::string_view text)
 {
-    std::string out;
-    for (const Attr& a : attrs) out += " " + a.first + "=\"" + xml_escape(a.second) + "\"";
-    return out;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+void append_escaped(std::string& out, std::string_view text)
+{
+    if (plain_ascii(text) && text.find_first_of("&<>\"'") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    for (char c : utf8_text(text)) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void append_attributes(std::string& out, const Attrs& attrs)
+{
+    for (const Attr& a : attrs) {
+        out += ' ';
+        out += a.first;
+        out += "=\"";
+        append_escaped(out, a.second);
+        out += '"';
+    }
 }
 
 }  // namespace
@@ -29,13 +57,13 @@ std::string fixed_number(double x, int decimals)
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::clamp(decimals, 0, 60));
     if (res.ec != std::errc()) throw std::length_error("Zahl im Netzbild zu lang");
-    std::string s(buf, res.ptr);
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
+    const bool negative_zero = buf[0] == '-' && std::all_of(buf + 1, res.ptr, [](char c) { return c == '0' || c == '.'; });
+    return std::string(negative_zero ? buf + 1 : buf, res.ptr);
 }
 
 std::string utf8_text(std::string_view text)
 {
+    if (plain_ascii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
@@ -78,16 +106,7 @@ double text_width(std::string_view text, double font_size)
 std::string xml_escape(std::string_view text)
 {
     std::string out;
-    for (char c : utf8_text(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
+    append_escaped(out, text);
     return out;
 }
 
@@ -107,7 +126,7 @@ void SvgWriter::start_tag(std::string_view tag, const Attrs& attrs, bool empty)
     out_.append(open_.size() * 2, ' ');
     out_ += '<';
     out_ += tag;
-    out_ += attribute_text(attrs);
+    append_attributes(out_, attrs);
     out_ += empty ? "/>\n" : ">\n";
     pass_on();
 }
@@ -132,7 +151,9 @@ void SvgWriter::close()
     const std::string tag = open_.back();
     open_.pop_back();
     out_.append(open_.size() * 2, ' ');
-    out_ += "</" + tag + ">\n";
+    out_ += "</";
+    out_ += tag;
+    out_ += ">\n";
     pass_on();
 }
 
@@ -143,14 +164,20 @@ void SvgWriter::text(double x, double y, std::string_view content, const Attrs& 
     Attrs all{{"x", mm(x)}, {"y", mm(y)}};
     all.insert(all.end(), attrs.begin(), attrs.end());
     out_.append(open_.size() * 2, ' ');
-    out_ += "<text" + attribute_text(all) + ">" + xml_escape(content) + "</text>\n";
+    out_ += "<text";
+    append_attributes(out_, all);
+    out_ += '>';
+    append_escaped(out_, content);
+    out_ += "</text>\n";
     pass_on();
 }
 
 void SvgWriter::title(std::string_view content)
 {
     out_.append(open_.size() * 2, ' ');
-    out_ += "<title>" + xml_escape(content) + "</title>\n";
+    out_ += "<title>";
+    append_escaped(out_, content);
+    out_ += "</title>\n";
     pass_on();
 }
 

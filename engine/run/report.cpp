@@ -7,16 +7,15 @@ using namespace io;
 void Report::put(std::string_view record)
 {
     if (!file_.is_open()) return;
-    std::string out;
-    out.reserve(record.size() + 2);
+    line_.clear();
     if (!record.empty()) {
         const char control = record.front();
-        if (control == '0') out += '\n';
-        if (control == '1' && !at_start_) out += '\f';
-        out.append(record.substr(1));
+        if (control == '0') line_ += '\n';
+        if (control == '1' && !at_start_) line_ += '\f';
+        line_.append(record.substr(1));
     }
-    out += '\n';
-    file_.write(out);
+    line_ += '\n';
+    file_.write(line_);
     at_start_ = false;
 }
 

@@ -54,6 +54,7 @@ public:
 private:
     io::OutFile file_;
     bool at_start_ = true;
+    std::string line_;  // the record being written, its room kept for the next
 };
 
 // New report page: PAGENO + 1, the seven header records, LINECT := 7.

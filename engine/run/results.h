@@ -24,15 +24,16 @@ public:
 
     void put(std::string_view line)
     {
-        std::string out(line.substr(0, kRecordLength));
-        out += '\n';
-        file_.write(out);
+        line_.assign(line.substr(0, kRecordLength));
+        line_ += '\n';
+        file_.write(line_);
     }
     void put(const io::Rec& r) { put(std::string_view(r.str())); }
     void empty() { put(std::string_view()); }
 
 private:
     io::OutFile file_;
+    std::string line_;  // the record being written, its room kept for the next
 };
 
 }  // namespace kamir

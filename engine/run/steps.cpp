@@ -94,6 +94,7 @@ std::unique_ptr<Solution> solve_network(Channels& ch, RunState& rs, WorkArrays& 
     const std::vector<bool> unreached = check_network_determination(ch, rs, w.pts, w.niv, w.gps);
     if (w.ne.sparse && !factor_fits(rs, w, memory_limit)) stop_out_of_memory(ch.con);
     SolveOutcome solved = NGLOES(ch, rs, w.pts, w.ne, unreached);
+    w.ne.sparse.reset();  // the factor holds what the later steps read
     if (solved.status != SolveStatus::solved) {
         // A failure that names no height still counts as one.
         const std::size_t count = std::max<std::size_t>(1, solved.undetermined.size());

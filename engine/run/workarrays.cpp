@@ -136,7 +136,7 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCoun
     total = add(total, mul(mul(mul(nb, nb), 3), kReal));          // PL WORK1 WORK2
     total = add(total, mul(mul(nb, 6), kInt));                    // session inversion indices
     total = add(total, mul(n, add(add(kName, mul(6, kReal)), mul(2, kInt))));  // point table
-    total = add(total, mul(mdh, add(mul(2, kName), add(kInt, mul(3, kReal)))));  // levelling
+    total = add(total, mul(mdh, add(mul(2, kName), add(mul(3, kInt), mul(3, kReal)))));  // levelling
     total = add(total, session_stores(counts));                   // sessions
     return total.v;
 }
@@ -187,6 +187,8 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
 
         w.niv.VON = names(cap.MDH);
         w.niv.NACH = names(cap.MDH);
+        w.niv.IVON = ivec(cap.MDH);
+        w.niv.INACH = ivec(cap.MDH);
         w.niv.NRB = ivec(cap.MDH);
         w.niv.DH = rvec(cap.MDH);
         w.niv.PNIV = rvec(cap.MDH);

@@ -56,6 +56,7 @@ struct StruckLevelling {
 // Used levelling observations (extent MDH), and the struck ones apart.
 struct Levelling {
     Names VON, NACH;  // names of the start and end point
+    IVec IVON, INACH; // their positions in the point table, found once on reading
     IVec NRB;         // observation number as read
     RVec DH;          // measured height difference, metres
     RVec PNIV;        // weight (SIGMA0 / sigma)^2, dimensionless
