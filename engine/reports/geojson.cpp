@@ -27,9 +27,21 @@ std::string number_or_null(bool present, double x, int decimals)
     return present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
 }
 
-std::string position(const PicturePoint& p)
+// WGS 84 [longitude, latitude] to 1e-9 degrees (RFC 7946) when known,
+// else the coordinate file's metres.
+std::string position(const NetPicture& pic, const PicturePoint& p)
 {
+    if (pic.wgs84) return "[" + fixed_number(p.lon, 9) + ", " + fixed_number(p.lat, 9) + "]";
     return "[" + fixed_number(p.east, 4) + ", " + fixed_number(p.north, 4) + "]";
+}
+
+// The coordinate system of the coordinate file, a foreign member of the
+// collection: as the user named it, or EPSG:4326 for a geographic file,
+// whose degrees are taken as WGS 84 (as by its Mercator conversion).
+std::string source_crs_member(const NetPicture& pic)
+{
+    if (!pic.wgs84) return {};
+    return " " + member("source_crs", json_string(pic.geographic ? "EPSG:4326" : pic.crs)) + ",\n";
 }
 
 std::string feature(const std::string& geometry, const std::string& properties)
@@ -37,13 +49,13 @@ std::string feature(const std::string& geometry, const std::string& properties)
     return "    {\"type\": \"Feature\", \"geometry\": " + geometry + ",\n     \"properties\": {" + properties + "}}";
 }
 
-std::string point_feature(const PicturePoint& p)
+std::string point_feature(const NetPicture& pic, const PicturePoint& p)
 {
     const std::string props = member("name", json_string(p.name)) + ", " + member("kind", "\"point\"") + ", " +
                               member("class", json_string(point_class_name(p.IPTYP))) + ", " +
                               member("height", fixed_number(p.height, 5)) + ", " +
                               member("sd_height", fixed_number(p.sd, 5));
-    return feature("{\"type\": \"Point\", \"coordinates\": " + position(p) + "}", props);
+    return feature("{\"type\": \"Point\", \"coordinates\": " + position(pic, p) + "}", props);
 }
 
 std::string line_feature(const NetPicture& pic, const PictureLine& line)
@@ -61,14 +73,15 @@ std::string line_feature(const NetPicture& pic, const PictureLine& line)
         ", " + member("tpost", number_or_null(tests, t.TPOST, 3)) + ", " +
         member("boundary_value", number_or_null(t.controlled && pic.planning, t.GRZW, 5)) + ", " +
         member("rejected", t.rejected ? "true" : "false");
-    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(a) + ", " + position(b) + "]}", props);
+    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(pic, a) + ", " + position(pic, b) + "]}", props);
 }
 
 }  // namespace
 
 std::string picture_geojson(const NetPicture& pic, const TextOut& out)
 {
-    std::string text = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n \"features\": [\n";
+    std::string text = "{\"type\": \"FeatureCollection\",\n \"name\": " + json_string(pic.title) + ",\n" +
+                       source_crs_member(pic) + " \"features\": [\n";
     bool first = true;
     const auto add = [&](const std::string& f) {
         text += (first ? "" : ",\n") + f;
@@ -78,7 +91,7 @@ std::string picture_geojson(const NetPicture& pic, const TextOut& out)
             text.clear();
         }
     };
-    for (const PicturePoint& p : pic.points) add(point_feature(p));
+    for (const PicturePoint& p : pic.points) add(point_feature(pic, p));
     pic.for_each_line([&](const PictureLine& l) { add(line_feature(pic, l)); });
     text += "\n ]}\n";
     if (!out) return text;

@@ -1,6 +1,8 @@
-// The network as GeoJSON (RFC 7946 structure): a FeatureCollection of the
-// points and the levelling lines, coordinates in the system of the
-// coordinate file (no reprojection, no "crs" member).
+// The network as GeoJSON: a FeatureCollection of the points and the
+// levelling lines. With WGS 84 positions known (a named coordinate system,
+// or a geographic coordinate file) it is RFC 7946: [longitude, latitude]
+// and the file's system in the member "source_crs"; else the positions are
+// the coordinate file's metres (no "crs" member).
 #pragma once
 
 #include <string>

@@ -25,6 +25,7 @@ namespace kamir {
 struct PicturePoint {
     std::string name;      // UTF-8, trailing blanks dropped
     double east = 0.0, north = 0.0;  // metres, as in the coordinate file
+    double lon = 0.0, lat = 0.0;  // WGS 84 degrees, when NetPicture::wgs84
     int IPTYP = 0;         // 0 new, 1 datum, 2 stochastic, 4 hierarchical connection point
     double height = 0.0;   // adjusted height
     double sd = 0.0;       // its standard deviation, metres
@@ -49,6 +50,9 @@ struct NetPicture {
     std::string title;     // project line of the control file, UTF-8
     bool planning = false;
     bool free_network = true;
+    std::string crs;       // coordinate system as the user named it, empty when unknown
+    bool wgs84 = false;    // every point carries its WGS 84 lon/lat (geographic input, or crs known)
+    bool geographic = false;  // the coordinate file holds geographic coordinates (east/north are Mercator metres)
     std::vector<PicturePoint> points;
     std::vector<PictureSession> sessions;
     // Names (as in the point table) of the points without coordinates.
