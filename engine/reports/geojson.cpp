@@ -73,7 +73,8 @@ std::string line_feature(const NetPicture& pic, const PictureLine& line)
         ", " + member("tpost", number_or_null(tests, t.TPOST, 3)) + ", " +
         member("boundary_value", number_or_null(t.controlled && pic.planning, t.GRZW, 5)) + ", " +
         member("rejected", t.rejected ? "true" : "false");
-    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(pic, a) + ", " + position(pic, b) + "]}", props);
+    return feature("{\"type\": \"LineString\", \"coordinates\": [" + position(pic, a) + ", " + position(pic, b) + "]}",
+                   props);
 }
 
 }  // namespace

@@ -141,14 +141,8 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
         const auto j = static_cast<std::size_t>(rec[u]);
         const double qii = i <= rs.net.unk.heights ? sol.Q(i, i) : 0.0;
         (*at)[u] = static_cast<int>(pic.points.size());
-        PicturePoint p;
-        p.name = io::cp437_text(trimmed(pts.NAMEH[u]));
-        p.east = koo.east[j];
-        p.north = koo.north[j];
-        p.IPTYP = pts.IPTYP[u];
-        p.height = pts.HAUSG[u];
-        p.sd = g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0);
-        pic.points.push_back(std::move(p));
+        pic.points.push_back({io::cp437_text(trimmed(pts.NAMEH[u])), koo.east[j], koo.north[j], 0.0, 0.0,
+                              pts.IPTYP[u], pts.HAUSG[u], g.s0post * (qii > 0.0 ? std::sqrt(qii) : 0.0)});
         positions.push_back(j);
     }
     place_in_wgs84(pic, rs, koo, positions);

@@ -68,7 +68,8 @@ Arguments ARGTXT(const char* text)
     // Console mode asks for the names; the .KOV limit and the coordinate
     // system count in both modes.
     a.kov_limit = field(3);
-    if (found == 4 && last > comma[3]) a.crs = t.substr(static_cast<std::size_t>(comma[3]), static_cast<std::size_t>(last - comma[3] - 1));
+    if (found == 4 && last > comma[3])
+        a.crs = t.substr(static_cast<std::size_t>(comma[3]), static_cast<std::size_t>(last - comma[3] - 1));
     if (a.IKONS == 1) return a;
     a.control = field(0);
     a.report = field(1);
