@@ -21,8 +21,8 @@ void help()
         "kamir " KAMIR_VERSION " - Hoehennetzausgleichung mit GPS-Integration\n"
         "\n"
         "Aufruf:\n"
-        "  kamir [--quiet]                    fragt nach den Dateinamen (Konsolenmodus)\n"
-        "  kamir [--quiet] STEUERDATEI PROTOKOLL [KOORDINATENDATEI]\n"
+        "  kamir [--quiet] [--crs SYSTEM]     fragt nach den Dateinamen (Konsolenmodus)\n"
+        "  kamir [--quiet] [--crs SYSTEM] STEUERDATEI PROTOKOLL [KOORDINATENDATEI]\n"
         "                                     rechnet ohne jede Rueckfrage\n"
         "  kamir --loops STEUERDATEI [--k MM] Schleifenwidersprueche der Nivellements\n"
         "  kamir --help                       diese Hilfe\n"
@@ -31,6 +31,9 @@ void help()
         "Optionen:\n"
         "  -q, --quiet    keine Zusammenfassung nach der Berechnung (Warnungen\n"
         "                 stehen dann auf der Fehlerausgabe)\n"
+        "  --crs SYSTEM   Koordinatensystem der Koordinatendatei, wie PROJ es kennt\n"
+        "                 (z. B. EPSG:31467 fuer Gauss-Krueger Streifen 3): die\n"
+        "                 GeoJSON-Datei enthaelt dann WGS-84-Laenge/-Breite\n"
         "  -h, --help     diese Hilfe\n"
         "  -V, --version  die Versionsnummer\n"
         "\n"
@@ -46,6 +49,7 @@ void help()
         "                      (nur mit Punkten des Typs 1, also in jedem freien Netz)\n"
         "  PROTOKOLL.svg       das Netzbild (nur mit Lagekoordinaten)\n"
         "  PROTOKOLL.geojson   Punkte und Nivellementlinien fuer ein GIS (ebenso)\n"
+        "                      (ohne --crs in den Metern der Koordinatendatei)\n"
         "Nach einer vollstaendigen Berechnung steht auf der Standardausgabe eine\n"
         "Zusammenfassung (Sigma a posteriori, Globaltest, verworfene Beobachtungen,\n"
         "geschriebene Dateien); der Grund eines Abbruchs steht auf der Fehlerausgabe.\n"
@@ -104,6 +108,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--loops") == 0) return loop_check_main(argc, argv);
     bool quiet = false;
+    std::string crs;  // coordinate system of the coordinate file, empty for none
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -117,13 +122,22 @@ int main(int argc, char** argv)
         }
         if (arg == "--quiet" || arg == "-q")
             quiet = true;
+        else if (arg == "--crs" || arg.starts_with("--crs=")) {
+            if (arg == "--crs" && ++i == argc) return wrong_call("--crs ohne Koordinatensystem");
+            crs = arg == "--crs" ? argv[i] : arg.substr(6);
+            if (crs.find_first_not_of(' ') == std::string::npos) return wrong_call("--crs ohne Koordinatensystem");
+        }
         else if (arg.size() > 1 && arg[0] == '-')
             return wrong_call("unbekannte Option " + arg);
         else
             names.push_back(arg);
     }
+    // The coordinate system goes after the (empty) fourth field.
+    const std::string crs_fields = crs.empty() ? std::string() : "," + crs + ",";
     if (names.empty()) {
-        std::string text(806, ' ');
+        std::string text = crs.empty() ? std::string() : " ,,," + crs_fields;
+        if (text.size() > 805) return wrong_call("das Koordinatensystem ist zu lang (hoechstens 800 Zeichen)");
+        text.resize(806, ' ');
         KAMIR(text.c_str(), 806);
         return finish(quiet, true);
     }
@@ -137,7 +151,11 @@ int main(int argc, char** argv)
         text += name + ",";
     }
     if (names.size() == 2) text += ",";
-    if (text.size() > 805) return wrong_call("die Dateinamen sind zusammen zu lang (hoechstens 805 Zeichen)");
+    text += crs_fields;
+    if (text.size() > 805)
+        return wrong_call(crs.empty() ? "die Dateinamen sind zusammen zu lang (hoechstens 805 Zeichen)"
+                                      : "die Dateinamen und das Koordinatensystem sind zusammen zu lang "
+                                        "(hoechstens 805 Zeichen)");
     text.resize(806, ' ');
     KAMIR(text.c_str(), 806);
     return finish(quiet, false);

@@ -31,14 +31,14 @@ ComputationRunner::~ComputationRunner()
     }
 }
 
-bool ComputationRunner::start(const RunFiles& files, const QString& engineFolder)
+bool ComputationRunner::start(const RunFiles& files, const QString& engineFolder, const std::string& crs)
 {
     if (busy_)
         return false;
     busy_ = true;
     const std::string folder = QFile::encodeName(engineFolder).toStdString();
-    thread_ = QThread::create([this, files, folder] {
-        const RunOutcome outcome = runComputation(files, folder);
+    thread_ = QThread::create([this, files, folder, crs] {
+        const RunOutcome outcome = runComputation(files, folder, crs);
         QMetaObject::invokeMethod(this, [this, outcome] {
             thread_->wait();
             thread_->deleteLater();

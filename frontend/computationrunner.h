@@ -30,8 +30,9 @@ public:
     ~ComputationRunner() override;
 
     bool busy() const { return busy_; }
-    // False, and nothing starts, while a computation runs.
-    bool start(const RunFiles& files, const QString& engineFolder);
+    // False, and nothing starts, while a computation runs. `crs`: the
+    // coordinate system of the coordinate file, empty for none.
+    bool start(const RunFiles& files, const QString& engineFolder, const std::string& crs = {});
 
 signals:
     void finished(const RunOutcome& outcome);

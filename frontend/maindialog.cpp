@@ -92,7 +92,9 @@ MainDialog::MainDialog(const Services& services, const MainDialogPlaces& places,
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     editorPath_ = loadEditorSetting(places_.settingsPath);
-    recent_ = loadSettings(native(places_.settingsPath)).recent;
+    const Settings settings = loadSettings(native(places_.settingsPath));
+    recent_ = settings.recent;
+    crs_ = QString::fromStdString(settings.crs);
     std::vector<std::string> arguments;
     for (const QString& argument : std::as_const(places_.arguments))
         arguments.push_back(native(argument));
@@ -167,7 +169,7 @@ void MainDialog::compute()
     ui_->statusLabel->hide();
     ui_->busyIndicator->show();
     running_ = absoluteNames(files);
-    runner_->start(files, places_.engineFolder);
+    runner_->start(files, places_.engineFolder, crs_.toStdString());
 }
 
 void MainDialog::computationFinished(const RunOutcome& outcome)
@@ -232,9 +234,11 @@ void MainDialog::fillRecentMenu()
 
 void MainDialog::openOptions()
 {
-    OptionsDialog options(services_, editorPath_, this);
-    if (options.exec() == QDialog::Accepted)
+    OptionsDialog options(services_, editorPath_, crs_, this);
+    if (options.exec() == QDialog::Accepted) {
         editorPath_ = options.editorPath();
+        crs_ = options.coordinateSystem();
+    }
 }
 
 void MainDialog::showAbout()
@@ -280,7 +284,7 @@ void MainDialog::reject()
 
 void MainDialog::end()
 {
-    if (!storeSettings(native(places_.settingsPath), {native(editorPath_), recent_}))
+    if (!storeSettings(native(places_.settingsPath), {native(editorPath_), recent_, crs_.toStdString()}))
         services_.messages->show(this, settingsWriteErrorMessage(places_.settingsPath));
     accept();
 }

@@ -37,6 +37,7 @@ public:
     ~MainDialog() override;
 
     QString editorPath() const { return editorPath_; }
+    QString coordinateSystem() const { return crs_; }
     bool computing() const { return runner_->busy(); }
     // The results window, once a run or a button has opened it.
     ResultView* resultView() const { return results_; }
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<Ui::MainDialog> ui_;
     std::vector<FileRow> rows_;
     QString editorPath_;
+    QString crs_;  // coordinate system of the coordinate files, empty for none
     std::vector<RunFiles> recent_;
     RunFiles running_;  // the names of the computation under way
     ComputationRunner* runner_;

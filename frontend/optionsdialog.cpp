@@ -30,13 +30,15 @@ bool readable(const QString& path)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(const Services& services, const QString& editorPath, QWidget* parent)
+OptionsDialog::OptionsDialog(const Services& services, const QString& editorPath, const QString& crs,
+                             QWidget* parent)
     : QDialog(parent), services_(services), ui_(std::make_unique<Ui::OptionsDialog>())
 {
     ui_->setupUi(this);
     applyDialogUnits(this);
     ui_->editorBrowse->setIcons(browseIcon());
     ui_->editorPath->setText(editorPath);
+    ui_->crsText->setText(crs);
     connect(ui_->editorBrowse, &QPushButton::clicked, this, &OptionsDialog::browse);
     connect(ui_->okButton, &QPushButton::clicked, this, &OptionsDialog::acceptIfValid);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -47,6 +49,11 @@ OptionsDialog::~OptionsDialog() = default;
 QString OptionsDialog::editorPath() const
 {
     return ui_->editorPath->text();
+}
+
+QString OptionsDialog::coordinateSystem() const
+{
+    return ui_->crsText->text().trimmed();
 }
 
 void OptionsDialog::browse()

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkgconf            # build
   libeigen3-dev                      # sparse solver of large networks (header-only)
+  libproj-dev                        # coordinate systems of the coordinate file (GeoJSON in WGS 84)
+  proj-bin                           # cs2cs, the tests' reference for those transformations
   libgtest-dev libgmock-dev          # engine tests
   libbenchmark-dev                   # benchmarks (bench/)
   qt6-base-dev qt6-svg-dev           # desktop front end KamirWin and its tests

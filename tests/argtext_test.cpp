@@ -86,6 +86,32 @@ TEST(ArgumentText, FourthFieldLimitsTheCofactorExport)
     for (const auto& c : cases) EXPECT_EQ(kov_limit_mb(c.field), c.mb) << c.field;
 }
 
+TEST(ArgumentText, FifthFieldNamesTheCoordinateSystem)
+{
+    const struct {
+        std::string text;
+        const char *crs, *kov_limit;
+    } cases[] = {
+        {padded("a.agl,a.aus,a.koo,"), "", ""},  // the front end's text of old
+        {padded("a,b,c,4096,"), "", "4096"},
+        {padded("a,b,c,,EPSG:31467,"), "EPSG:31467", ""},
+        {padded("a,b,c,4096, EPSG:31467 ,"), " EPSG:31467 ", "4096"},
+        {padded("a,b,c,,EPSG:31467"), "", ""},  // without its comma
+        // Up to the last comma: a PROJ text or WKT may hold commas.
+        {padded("a,b,c,,+proj=tmerc +towgs84=598.1,73.7,418.2 +type=crs,"),
+         "+proj=tmerc +towgs84=598.1,73.7,418.2 +type=crs", ""},
+        {padded(" ,,,,EPSG:25832,"), "EPSG:25832", ""},  // console mode too
+        {std::string("a,b,c,,EPSG:31467,\0EPSG:1,", 26), "EPSG:31467", ""},  // a zero byte ends it
+    };
+    for (const auto& c : cases) {
+        const Arguments a = ARGTXT(c.text.c_str());
+        EXPECT_EQ(a.crs, c.crs) << c.text;
+        EXPECT_EQ(a.kov_limit, c.kov_limit) << c.text;
+    }
+    EXPECT_EQ(trim_field("  EPSG:31467  "), "EPSG:31467");
+    EXPECT_EQ(trim_field("   "), "");
+}
+
 TEST(ArgumentText, ResultsFileIsReportNamePlusHtb)
 {
     EXPECT_EQ(results_file_name("netz.aus   "), "netz.aus.HTB");

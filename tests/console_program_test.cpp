@@ -201,13 +201,16 @@ TEST(ConsoleProgram, HelpNamesEveryOutputOptionAndExitCode)
     ScratchDir dir;
     const Call h = call(dir, "--help");
     EXPECT_EQ(h.rc, 0);
-    for (const char* s : {"PROTOKOLL.HTB", ".K1D", ".KOV", ".svg", ".geojson", "--quiet", "--version", "--help",
+    for (const char* s : {"PROTOKOLL.HTB", ".K1D", ".KOV", ".svg", ".geojson", "--quiet", "--crs", "--version", "--help",
                           "\n   0  ", "\n   1  ", "\n   2  ", "\n   3  ", "\n   4  ", "\n   5  ", "\n   6  ",
                           "\n   7  ", "\n  64  "})
         EXPECT_NE(h.out.find(s), std::string::npos) << s;
     const Call wrong = call(dir, "--nonsense a b");
     EXPECT_EQ(wrong.rc, 64);
     EXPECT_NE(wrong.err.find("--nonsense"), std::string::npos);
+    const Call no_crs = call(dir, "a b --crs");
+    EXPECT_EQ(no_crs.rc, 64);
+    EXPECT_NE(no_crs.err.find("--crs ohne Koordinatensystem"), std::string::npos);
 }
 
 TEST(EntryPoint, SummaryResolvesAtRunTimeAndTellsTheLastRun)

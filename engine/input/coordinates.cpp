@@ -50,6 +50,11 @@ int KOOLES(Channels& ch, CoordinateList& koo)
         f.rewind();
     }
     const bool geographic = type == 0;
+    koo.geographic = geographic;
+    if (geographic) {
+        koo.lon.assign(koo.name.size(), 0.0);
+        koo.lat.assign(koo.name.size(), 0.0);
+    }
     const double pi = 4.0 * std::atan(1.0);
     const double e = std::sqrt(Ellipsoid::e2);
 
@@ -65,8 +70,11 @@ int KOOLES(Channels& ch, CoordinateList& koo)
             const double latitude = rec.real(13, 15, 8, "BREITE");
             // The Mercator projection has no northing at or beyond a pole.
             if (!(std::fabs(latitude) < 90.0)) rec.out_of_range(13, 15, "BREITE");
+            const double longitude = rec.real(29, 15, 8, "LAENGE");
+            koo.lat[static_cast<std::size_t>(n)] = latitude;
+            koo.lon[static_cast<std::size_t>(n)] = longitude;
             const double phi = latitude * pi / 180.0;
-            const double lambda = rec.real(29, 15, 8, "LAENGE") * pi / 180.0;
+            const double lambda = longitude * pi / 180.0;
             koo.east[static_cast<std::size_t>(n)] = Ellipsoid::a * lambda;
             koo.north[static_cast<std::size_t>(n)] = Ellipsoid::a * ISOLAT(phi, e);
         } else {

@@ -75,25 +75,27 @@ private:
     bool first_ = true;
 };
 
-void append_position(std::string& text, const PicturePoint& p)
+// WGS 84 [longitude, latitude] to 1e-9 degrees (RFC 7946) when known,
+// else the coordinate file's metres.
+void append_position(std::string& text, const NetPicture& pic, const PicturePoint& p)
 {
     text += '[';
-    text += fixed_number(p.east, 4);
+    text += pic.wgs84 ? fixed_number(p.lon, 9) : fixed_number(p.east, 4);
     text += ", ";
-    text += fixed_number(p.north, 4);
+    text += pic.wgs84 ? fixed_number(p.lat, 9) : fixed_number(p.north, 4);
     text += ']';
 }
 
 // Opens a feature with its geometry, a point or a line between two
 // points; the properties follow.
-void open_feature(std::string& text, const PicturePoint& a, const PicturePoint* b)
+void open_feature(std::string& text, const NetPicture& pic, const PicturePoint& a, const PicturePoint* b)
 {
     text += "    {\"type\": \"Feature\", \"geometry\": {\"type\": ";
     text += b ? "\"LineString\", \"coordinates\": [" : "\"Point\", \"coordinates\": ";
-    append_position(text, a);
+    append_position(text, pic, a);
     if (b) {
         text += ", ";
-        append_position(text, *b);
+        append_position(text, pic, *b);
         text += ']';
     }
     text += "},\n     \"properties\": ";
@@ -131,7 +133,7 @@ TestColumns columns(const ObservationTest& t, bool planning)
 
 void append_point(std::string& text, const NetPicture& pic, const PicturePoint& p)
 {
-    open_feature(text, p, nullptr);
+    open_feature(text, pic, p, nullptr);
     Members m(text);
     m.string("kind", "point").string("name", p.name).string("class", point_class_name(p.IPTYP));
     m.number("given_h", p.given, 5).number("height", p.height, 5).number("sd_height", p.sd, 6);
@@ -152,7 +154,7 @@ void append_line(std::string& text, const NetPicture& pic, const PictureLine& li
     const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
     const LevellingLineResult& l = line.result;
-    open_feature(text, a, &b);
+    open_feature(text, pic, a, &b);
     Members m(text);
     m.string("kind", "levelling").integer("nr", l.nr).string("from", a.name).string("to", b.name);
     m.number("dh", l.dh, 5).number("sigma", l.sigma, 6).number("length_km", l.length, 3, l.length >= 0.0);
@@ -167,7 +169,7 @@ void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObserv
     const PicturePoint& a = pic.points[static_cast<std::size_t>(o.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(o.to)];
     const GpsObservation& r = o.result;
-    open_feature(text, a, &b);
+    open_feature(text, pic, a, &b);
     Members m(text);
     m.string("kind", "gps").integer("session", o.session).string("reference", a.name).string("point", b.name);
     m.number("dh", r.dh, 5).number("residual", r.VERB, 6, !pic.planning).number("redundancy", r.r, 4);
@@ -184,11 +186,14 @@ void append_collection_members(std::string& text, const NetPicture& pic)
     const PictureGlobalTest& g = pic.global;
     text += "{\"type\": \"FeatureCollection\",\n \"name\": ";
     append_string(text, pic.title);
+    // The coordinate file's system: as the user named it, or EPSG:4326 for
+    // a geographic file, whose degrees are taken as WGS 84; null when the
+    // positions are the file's metres of an unknown system.
     text += ",\n \"coordinate_system\": ";
-    if (pic.crs.empty())
+    if (!pic.wgs84)
         text += "null";
     else
-        append_string(text, pic.crs);
+        append_string(text, pic.geographic ? "EPSG:4326" : pic.crs);
     text += ",\n \"s0_prior\": " + fixed_number(g.tests.s0, 7);
     text += ",\n \"s0_post\": " + fixed_number(g.tests.s0post, 7);
     text += ",\n \"global_test\": ";

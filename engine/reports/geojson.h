@@ -3,8 +3,11 @@
 // (LineString, from the reference point), told apart by the property
 // "kind" so that a GIS can split them into layers. The collection carries
 // the coordinate system, s0 and the global test as its own members. Every
-// number is a field of a result record. Coordinates in the system of the
-// coordinate file (no reprojection, no "crs" member).
+// number is a field of a result record. With WGS 84 positions known (a
+// named coordinate system, or a geographic coordinate file) it is RFC 7946:
+// [longitude, latitude] and the file's system in "coordinate_system"; else
+// the positions are the coordinate file's metres and that member is null.
+// No "crs" member either way.
 #pragma once
 
 #include <string>

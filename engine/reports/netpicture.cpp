@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "adjust/heightresults.h"
 #include "adjust/observationtests.h"
@@ -10,6 +11,7 @@
 #include "gps/sessionresults.h"
 #include "input/coordinates.h"
 #include "io/cp437.h"
+#include "io/crs.h"
 #include "io/fields.h"
 #include "io/outfile.h"
 #include "io/records.h"
@@ -68,6 +70,45 @@ void warn_left_out(Channels& ch, const NetPicture& pic)
     }
 }
 
+// WGS 84 longitude and latitude of the points: a geographic file's own
+// degrees, or through the named coordinate system. When one point cannot
+// be transformed, none carries them.
+void place_in_wgs84(NetPicture& pic, const RunState& rs, const CoordinateList& koo,
+                    const std::vector<std::size_t>& positions)
+{
+    pic.geographic = koo.geographic;
+    if (koo.geographic) {
+        for (std::size_t k = 0; k < pic.points.size(); ++k) {
+            pic.points[k].lon = koo.lon[positions[k]];
+            pic.points[k].lat = koo.lat[positions[k]];
+        }
+        pic.wgs84 = true;
+        return;
+    }
+    if (!rs.crs_transform) return;
+    for (PicturePoint& p : pic.points) {
+        const std::optional<io::LonLat> at = rs.crs_transform->to_wgs84(p.east, p.north);
+        if (!at) return;
+        p.lon = at->lon;
+        p.lat = at->lat;
+    }
+    pic.crs = rs.crs;
+    pic.wgs84 = true;
+}
+
+// A coordinate system named to a build without PROJ: in the report and on
+// the screen, once, before the picture.
+void note_crs_unused(Channels& ch, const RunState& rs)
+{
+    if (rs.crs.empty() || io::crs_supported()) return;
+    const std::string note = "Hinweis: Koordinatensystem \"" + rs.crs +
+                             "\" nicht verwendet: dieses Programm ist ohne PROJ gebaut, die GeoJSON-Datei "
+                             "enthaelt die Koordinaten der Koordinatendatei";
+    ch.report.empty();
+    ch.report.put(" " + note);
+    ch.warn(" " + note, note);
+}
+
 }  // namespace
 
 const char* point_class_name(int IPTYP)
@@ -110,6 +151,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
 
     // Picture position of every point of the point table, -1 without coordinates.
     const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
+    std::vector<std::size_t> positions;  // each picture point's entry in the coordinate list
     auto at = std::make_shared<std::vector<int>>(static_cast<std::size_t>(ihoeh) + 1, -1);
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -123,7 +165,9 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
                        pts.HAUSG[u], sd.at(u), pts.H0[u], -1};
         if (u <= pic.connection_points.size()) p.connection = i - 1;
         pic.points.push_back(std::move(p));
+        positions.push_back(j);
     }
+    place_in_wgs84(pic, rs, koo, positions);
     // Position in the picture of the point at table position i.
     const auto picture_index = [&](int i) { return (*at)[static_cast<std::size_t>(i)]; };
 
@@ -180,6 +224,7 @@ void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& s
     if (nkoo <= 0) return;
     NetPicture pic = gather_picture(rs, w.pts, w.niv, w.gps, sol, w.koo, nkoo);
     warn_left_out(ch, pic);
+    note_crs_unused(ch, rs);
     if (pic.points.size() < 2) return;
     pic.title = io::cp437_text(trimmed(ch.report.frame.PROJEKT));
 

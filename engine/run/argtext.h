@@ -13,6 +13,8 @@ struct Arguments {
     std::string report;     // trailing blanks kept as given
     std::string coords;
     std::string kov_limit;  // fourth field, also in console mode: largest .KOV file in MB, blank for the default
+    std::string crs;        // fifth field, also in console mode: coordinate system of the coordinate file
+                            // (up to the last comma, so it may hold commas), blank for none
 };
 
 constexpr int kArgTextLength = 805;
@@ -36,5 +38,8 @@ std::optional<std::uint64_t> kov_limit_mb(const std::string& field);
 
 // A name field without its trailing blanks (how a file is opened).
 std::string trim_name(const std::string& field);
+
+// A field without its leading and trailing blanks.
+std::string trim_field(const std::string& field);
 
 }  // namespace kamir

@@ -12,6 +12,7 @@
 #include "run/argtext.h"
 #include "run/banner.h"
 #include "run/channels.h"
+#include "run/coordsystem.h"
 #include "run/dimscan.h"
 #include "run/files.h"
 #include "run/inputerror.h"
@@ -61,6 +62,7 @@ public:
             throw RunStop(KAMIR_STOPPED, reason);
         }
         rs_.KOVMAX_MB = *kov_limit;
+        open_coordinate_system(ch_.con, rs_, args.crs);
         ch_.console_mode = args.IKONS == 1;
 
         if (ch_.console_mode) banner_to_screen(ch_.con);
@@ -86,6 +88,7 @@ public:
         }
 
         read_network(ch_, rs_, w_, limit());
+        check_coordinate_system(ch_.con, rs_, w_);
         check_later_outputs(ch_, rs_);
         const std::unique_ptr<Solution> solved = solve_network(ch_, rs_, w_, limit());
         ch_.progress("... AUSGABE GLOBALTEST, STAT.-PARAMETER, INTEGRATIONS-PARAMETER");

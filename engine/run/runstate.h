@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "adjust/unknowns.h"
+#include "io/crs.h"
 #include "run/argtext.h"
 
 namespace kamir {
@@ -118,6 +120,10 @@ struct RunState {
     int IHTB = 1;   // 1: the results file (.HTB) is written
     std::uint64_t KOVMAX_MB = kDefaultKovLimitMB;  // largest .KOV written without asking (argument text)
     int picture_NKOO = 0;  // coordinate records read for the picture alone (no integration)
+    // Coordinate system of the coordinate file as the user named it (blank
+    // for none), and its transformation to WGS 84 when this build has one.
+    std::string crs;
+    std::shared_ptr<const io::WgsTransform> crs_transform;
     // File names as given (256-character fields, trailing blanks dropped
     // when a file is opened).
     std::string control_name, report_name, coord_name, results_name;

@@ -109,6 +109,8 @@ struct SessionWork {
 struct CoordinateList {
     Names name;        // point names, 11 characters
     RVec east, north;  // metres (as read, or projected from latitude and longitude)
+    bool geographic = false;  // the file holds latitudes and longitudes
+    RVec lon, lat;     // their degrees as read (geographic files only)
 };
 
 struct WorkArrays {

@@ -1,6 +1,8 @@
 // The text that names the files for one engine run: control file, comma,
 // report file, comma, coordinate file, comma, then a zero byte, at the
 // start of a buffer of 806 bytes (the engine reads at most 805 of them).
+// A named coordinate system follows the third comma after an empty field:
+// ",EPSG:31467," (without one the text is as it always was).
 #pragma once
 
 #include "runfiles.h"
@@ -28,8 +30,9 @@ struct Composition {
     std::string refusal;
 };
 
-Composition composeArgumentText(const RunFiles& names);
+Composition composeArgumentText(const RunFiles& names, const std::string& crs = {});
 
 extern const char* const namesTooLongMessage;
 extern const char* const nameTooLongMessage;
 extern const char* const commaInNameMessage;
+extern const char* const crsTooLongMessage;

@@ -61,12 +61,12 @@ RunOutcome judgeRun(const EngineRun& run, const std::string& report, const FileS
 
 } // namespace
 
-RunOutcome runComputation(const RunFiles& typed, const std::string& engineFolder)
+RunOutcome runComputation(const RunFiles& typed, const std::string& engineFolder, const std::string& crs)
 {
     if (const auto refusal = checkFields(typed))
         return refused(*refusal);
     const RunFiles names = absoluteNames(typed);
-    const Composition composition = composeArgumentText(names);
+    const Composition composition = composeArgumentText(names, crs);
     if (!composition.argument)
         return refused(composition.refusal);
     if (const auto refusal = outputOnInput(names))

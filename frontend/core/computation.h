@@ -22,10 +22,11 @@ struct RunOutcome {
     std::vector<std::string> written;  // the outputs this run wrote
 };
 
-// Runs one computation with the names as typed; the engine library is
-// loaded from engineFolder. Afterwards the current directory is the control
+// Runs one computation with the names as typed and the coordinate system
+// of the coordinate file (empty for none); the engine library is loaded
+// from engineFolder. Afterwards the current directory is the control
 // file's folder. Blocks until the engine returns.
-RunOutcome runComputation(const RunFiles& typed, const std::string& engineFolder);
+RunOutcome runComputation(const RunFiles& typed, const std::string& engineFolder, const std::string& crs = {});
 
 // The first line of the message of a finished computation.
 extern const char* const finishedMessage;

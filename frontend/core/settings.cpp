@@ -32,7 +32,9 @@ std::string settingsFilePath(const std::string& programFolder)
 Settings loadSettings(const std::string& path)
 {
     Settings settings;
-    settings.editor = ProfileFile(path, settingsSection).read("Editor", {});
+    const ProfileFile general(path, settingsSection);
+    settings.editor = general.read("Editor", {});
+    settings.crs = general.read("Crs", {});
     const ProfileFile recent(path, recentSection);
     for (std::size_t i = 0; i < maxRecentRuns; ++i) {
         const RecentKeys keys = recentKeys(i);
@@ -48,7 +50,10 @@ bool storeSettings(const std::string& path, const Settings& settings)
 {
     if (!std::ofstream(path, std::ios::trunc))
         return false;
-    bool stored = ProfileFile(path, settingsSection).write("Editor", settings.editor);
+    const ProfileFile general(path, settingsSection);
+    bool stored = general.write("Editor", settings.editor);
+    if (!settings.crs.empty())
+        stored = general.write("Crs", settings.crs) && stored;
     const ProfileFile recent(path, recentSection);
     for (std::size_t i = 0; i < settings.recent.size() && i < maxRecentRuns; ++i) {
         const RecentKeys keys = recentKeys(i);

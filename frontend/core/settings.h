@@ -1,6 +1,8 @@
 // The program's settings in "KamirWin.ini" beside the program: the editor
-// (section "SETTINGS", key "Editor") and the recent runs, newest first
-// (section "RECENT", keys "Control1", "Report1", "Coordinates1", ...).
+// and the coordinate system of the coordinate files (section "SETTINGS",
+// keys "Editor" and "Crs", the latter only when one is named) and the
+// recent runs, newest first (section "RECENT", keys "Control1", "Report1",
+// "Coordinates1", ...).
 #pragma once
 
 #include "runfiles.h"
@@ -13,6 +15,7 @@ inline constexpr std::size_t maxRecentRuns = 8;
 struct Settings {
     std::string editor;  // empty when none is stored
     std::vector<RunFiles> recent;
+    std::string crs;  // coordinate system as PROJ reads it ("EPSG:31467"), empty for none
 };
 
 std::string settingsFilePath(const std::string& programFolder);

@@ -254,6 +254,12 @@ void ComputationTest::engineGetsTheNamesAndTheInputFolderIsCurrent()
     compute(QStringLiteral("fake"), input, coordinates, report);
     QCOMPARE(readFile(report + QStringLiteral(".call")),
              QString(input + "," + report + "," + coordinates + ",\n806").toUtf8());
+
+    // A coordinate system named in the options follows an empty fourth field.
+    writeFile(path(QStringLiteral("KamirWin.ini")), "[SETTINGS]\nCrs=EPSG:31467\n");
+    compute(QStringLiteral("fake"), input, coordinates, report);
+    QCOMPARE(readFile(report + QStringLiteral(".call")),
+             QString(input + "," + report + "," + coordinates + ",,EPSG:31467,\n806").toUtf8());
 }
 
 void ComputationTest::relativeNamesReferToTheCurrentFolder()

@@ -128,8 +128,22 @@ void OptionsTest::settingSurvivesARestart()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(readFile(settingsPath()), QByteArray("[SETTINGS]\nEditor=/bin/sh\n"));
-    MainDialog restarted(services_.services(), {QString(), settingsPath()});
-    QCOMPARE(restarted.editorPath(), QStringLiteral("/bin/sh"));
+    {
+        MainDialog restarted(services_.services(), {QString(), settingsPath()});
+        QCOMPARE(restarted.editorPath(), QStringLiteral("/bin/sh"));
+        QCOMPARE(restarted.coordinateSystem(), QString());
+        // The coordinate system of the GIS file, blanks around it dropped.
+        inOptions(restarted, [](OptionsDialog* options) {
+            QCOMPARE(field(options, "crsText"), QString());
+            setField(options, "crsText", QStringLiteral(" EPSG:31467 "));
+            clickButton(options, "okButton");
+        });
+        QCOMPARE(restarted.coordinateSystem(), QStringLiteral("EPSG:31467"));
+        clickButton(&restarted, "endButton");
+    }
+    QCOMPARE(readFile(settingsPath()), QByteArray("[SETTINGS]\nEditor=/bin/sh\nCrs=EPSG:31467\n"));
+    MainDialog again(services_.services(), {QString(), settingsPath()});
+    inOptions(again, [](OptionsDialog* options) { QCOMPARE(field(options, "crsText"), QStringLiteral("EPSG:31467")); });
     QVERIFY(services_.messages.texts.isEmpty());
 }
 

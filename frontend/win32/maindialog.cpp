@@ -63,6 +63,7 @@ private:
     HWND dialog_ = nullptr;
     std::array<IconButton, 6> buttons_;
     std::string editor_ = defaultEditor;
+    std::string crs_;  // coordinate system of the coordinate files, empty for none
     std::vector<RunFiles> recent_;
 };
 
@@ -89,6 +90,7 @@ void MainDialog::open(HWND dialog)
     if (!settings.editor.empty())
         editor_ = settings.editor;
     recent_ = settings.recent;
+    crs_ = settings.crs;
     fillRecentList();
     setNames(startFields(places_.arguments, recent_));
     SendMessageA(dialog, DM_SETDEFID, IDC_COMPUTE, 0);
@@ -130,8 +132,10 @@ void MainDialog::edit(const FileRow& row)
 
 void MainDialog::options()
 {
-    if (const auto chosen = chooseEditor(dialog_, editor_))
-        editor_ = *chosen;
+    if (const auto chosen = chooseOptions(dialog_, {editor_, crs_})) {
+        editor_ = chosen->editor;
+        crs_ = chosen->crs;
+    }
 }
 
 void MainDialog::compute()
@@ -145,7 +149,7 @@ void MainDialog::compute()
     rememberRun(absoluteNames(typed));
     // The engine runs on this thread: the wait cursor stays until it returns.
     const HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const RunOutcome outcome = runComputation(typed, places_.engineFolder);
+    const RunOutcome outcome = runComputation(typed, places_.engineFolder, crs_);
     SetCursor(previous);
     showMessage(dialog_, outcome.text, iconOf(outcome.verdict));
 }
@@ -162,7 +166,7 @@ void MainDialog::rememberRun(const RunFiles& run)
 
 void MainDialog::end()
 {
-    if (!storeSettings(places_.settingsPath, {editor_, recent_}))
+    if (!storeSettings(places_.settingsPath, {editor_, recent_, crs_}))
         showMessage(dialog_, "Fehler beim schreibenden Zugriff auf die Datei " + places_.settingsPath +
                                  ". Bitte überprüfen Sie Ihre Schreibrechte.");
     EndDialog(dialog_, IDOK);

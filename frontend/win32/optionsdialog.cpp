@@ -9,9 +9,15 @@
 namespace {
 
 struct Options {
-    std::string editor;
+    ProgramOptions chosen;
     IconButton browseButton;
 };
+
+std::string withoutBlanksAround(const std::string& text)
+{
+    const std::size_t begin = text.find_first_not_of(' ');
+    return begin == std::string::npos ? std::string() : text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
 
 void browse(HWND dialog)
 {
@@ -28,7 +34,7 @@ void acceptIfValid(HWND dialog, Options& options)
         showMessage(dialog, *refusal);
         return;
     }
-    options.editor = editor;
+    options.chosen = {editor, withoutBlanksAround(controlText(dialog, IDC_CRS_TEXT))};
     EndDialog(dialog, IDOK);
 }
 
@@ -40,7 +46,8 @@ INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         options = reinterpret_cast<Options*>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         options->browseButton.attach(dialog, IDC_EDITOR_BROWSE, IDI_BROWSE);
-        SetDlgItemTextA(dialog, IDC_EDITOR_PATH, options->editor.c_str());
+        SetDlgItemTextA(dialog, IDC_EDITOR_PATH, options->chosen.editor.c_str());
+        SetDlgItemTextA(dialog, IDC_CRS_TEXT, options->chosen.crs.c_str());
         return TRUE;
     case WM_DRAWITEM:
         return drawIconButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -67,12 +74,12 @@ INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-std::optional<std::string> chooseEditor(HWND owner, const std::string& editor)
+std::optional<ProgramOptions> chooseOptions(HWND owner, const ProgramOptions& current)
 {
-    Options options{editor, {}};
+    Options options{current, {}};
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_OPTIONS), owner,
                                            optionsProc, reinterpret_cast<LPARAM>(&options));
     if (result != IDOK)
         return std::nullopt;
-    return options.editor;
+    return options.chosen;
 }

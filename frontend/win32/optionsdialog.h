@@ -1,4 +1,6 @@
-// The dialog "Optionen": the editor with which the three files are opened.
+// The dialog "Optionen": the editor with which the three files are opened,
+// and the coordinate system of the coordinate files (as PROJ reads it,
+// e.g. "EPSG:31467"; empty for none), which the engine uses for the GIS file.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +8,12 @@
 #include <optional>
 #include <string>
 
-// The editor chosen with OK (upper case, as the dialog returns it), or
-// nothing after "Abbrechen".
-std::optional<std::string> chooseEditor(HWND owner, const std::string& editor);
+struct ProgramOptions {
+    std::string editor;
+    std::string crs;
+};
+
+// The options chosen with OK (the editor in upper case, as the dialog
+// returns it; the system without blanks around it), or nothing after
+// "Abbrechen".
+std::optional<ProgramOptions> chooseOptions(HWND owner, const ProgramOptions& current);

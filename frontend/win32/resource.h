@@ -33,6 +33,7 @@
 // Options dialog
 #define IDC_EDITOR_PATH 1020
 #define IDC_EDITOR_BROWSE 1021
+#define IDC_CRS_TEXT 1022
 
 // About box
 #define IDC_TITLE 1030

@@ -1,6 +1,7 @@
 // The front end's logic without a display: field checks, outputs on inputs,
 // the settings file with its recent runs, the start fields and the report
 // text.
+#include "argumenttext.h"
 #include "fieldcheck.h"
 #include "inputprotection.h"
 #include "profilefile.h"
@@ -109,7 +110,7 @@ TEST(Settings, RecentRunsSurviveAndStayInOrder)
     for (std::size_t i = 0; i < maxRecentRuns; ++i)
         EXPECT_EQ(recent[i].control, expectedOrder[i]);
 
-    ASSERT_TRUE(storeSettings(path, {"/usr/bin/ed", recent}));
+    ASSERT_TRUE(storeSettings(path, {"/usr/bin/ed", recent, {}}));
     const Settings loaded = loadSettings(path);
     EXPECT_EQ(loaded.editor, "/usr/bin/ed");
     ASSERT_EQ(loaded.recent.size(), recent.size());
@@ -119,9 +120,38 @@ TEST(Settings, RecentRunsSurviveAndStayInOrder)
     EXPECT_TRUE(loaded.recent[7].coordinates.empty());
 
     // Without recent runs the file holds the editor alone.
-    ASSERT_TRUE(storeSettings(path, {"/bin/sh", {}}));
+    ASSERT_TRUE(storeSettings(path, {"/bin/sh", {}, {}}));
     EXPECT_EQ(readText(path), "[SETTINGS]\nEditor=/bin/sh\n");
-    EXPECT_FALSE(storeSettings(dir / "fehlt/KamirWin.ini", {"x", {}}));
+    EXPECT_FALSE(storeSettings(dir / "fehlt/KamirWin.ini", {"x", {}, {}}));
+
+    // A named coordinate system is kept beside the editor.
+    ASSERT_TRUE(storeSettings(path, {"/bin/sh", {}, "EPSG:31467"}));
+    EXPECT_EQ(readText(path), "[SETTINGS]\nEditor=/bin/sh\nCrs=EPSG:31467\n");
+    EXPECT_EQ(loadSettings(path).crs, "EPSG:31467");
+}
+
+TEST(ArgumentTextComposition, CoordinateSystemFollowsAnEmptyFourthField)
+{
+    const RunFiles names{"/n/a.agl", "/n/a.koo", "/n/a.aus"};
+    const struct {
+        std::string crs, text;
+    } cases[] = {
+        {"", "/n/a.agl,/n/a.aus,/n/a.koo,"},  // the text of old
+        {"EPSG:31467", "/n/a.agl,/n/a.aus,/n/a.koo,,EPSG:31467,"},
+        {"+proj=tmerc +towgs84=1,2,3 +type=crs", "/n/a.agl,/n/a.aus,/n/a.koo,,+proj=tmerc +towgs84=1,2,3 +type=crs,"},
+    };
+    for (const auto& c : cases) {
+        const Composition composed = composeArgumentText(names, c.crs);
+        ASSERT_TRUE(composed.argument) << c.crs;
+        EXPECT_EQ(composed.argument->text, c.text);
+        EXPECT_EQ(std::string(composed.argument->buffer.data()), c.text);
+    }
+    // Names that fit alone, but not with the system.
+    const RunFiles longNames{std::string(250, 'c'), std::string(250, 'k'), std::string(250, 'r')};
+    ASSERT_TRUE(composeArgumentText(longNames).argument);
+    const Composition tooLong = composeArgumentText(longNames, std::string(60, 'E'));
+    EXPECT_FALSE(tooLong.argument);
+    EXPECT_EQ(tooLong.refusal, crsTooLongMessage);
 }
 
 TEST(Settings, StartFieldsFromArgumentsOrRecentRuns)
