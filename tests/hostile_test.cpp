@@ -789,7 +789,6 @@ public:
     kamir::MatView block(int) const override { return {}; }
     void times(const std::vector<double>&, std::vector<double>&, int) const override {}
     double x(int) const override { return 0.0; }
-    double Qpar(int, int) const override { return 0.0; }
     double quad_par(const std::vector<double>&, int) const override { return 0.0; }
 };
 

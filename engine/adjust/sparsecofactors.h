@@ -27,7 +27,6 @@ public:
     MatView block(int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override { return s_->x(i); }
-    double Qpar(int a, int b) const override { return par_.Q(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
     // Columns from solves with the factor, exactly symmetric.
     void height_columns(int n, int block, const ColumnBlockSink& sink) const override

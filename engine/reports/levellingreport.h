@@ -4,7 +4,7 @@
 // accuracy of the levelling group, and "/TERR_DH-POST" in the results file.
 #pragma once
 
-#include "adjust/solutioninterface.h"
+#include "adjust/levellingresults.h"
 #include "run/channels.h"
 #include "run/runstate.h"
 #include "run/workarrays.h"
@@ -13,6 +13,8 @@ namespace kamir {
 
 // Runs once after the global test; returns the group's share for the
 // network characteristics (the driver keeps it in rs.st.NIVGRP).
-GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol);
+// results: the records of the lines; pts: the names an unknown one is
+// looked up in.
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const LevellingResults& results);
 
 }  // namespace kamir
