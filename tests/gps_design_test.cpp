@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adjust/approach.h"
 #include "adjust/toolkit.h"
 #include "gps/design.h"
 #include "gps_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "adjust/lsqkernels.h"
+#include "adjust/matrixbounds.h"
 
 namespace kamir {
 

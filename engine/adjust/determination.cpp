@@ -10,7 +10,6 @@
 #include "adjust/globalcounts.h"
 #include "adjust/unknowns.h"
 #include "adjust/toolkit.h"
-#include "gps/design.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "run/stop.h"

@@ -1,5 +1,6 @@
 // ATPA and ATPL: the least-squares products on sub-blocks.
 #include "adjust/lsqkernels.h"
+#include "adjust/matrixbounds.h"
 #include "adjust/toolkit.h"
 #include "run/stop.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "adjust/approach.h"
-#include "gps/design.h"
 
 namespace kamir {
 

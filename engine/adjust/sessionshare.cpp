@@ -5,6 +5,7 @@
 
 #include "adjust/assembly.h"
 #include "adjust/lsqkernels.h"
+#include "adjust/matrixbounds.h"
 #include "adjust/toolkit.h"
 
 namespace kamir {

@@ -17,10 +17,6 @@
 
 namespace kamir {
 
-// Number of integration parameters of integration approach IANSATZ
-// (0 for an unknown code).
-int NPARAM(int IANSATZ);
-
 // V(1..N) := 0; nothing for N <= 0.
 void NULLV(std::vector<double>& V, int N);
 

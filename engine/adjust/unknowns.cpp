@@ -1,6 +1,6 @@
 #include "adjust/unknowns.h"
 
-#include "adjust/toolkit.h"
+#include "adjust/approach.h"
 #include "run/runstate.h"
 
 namespace kamir {

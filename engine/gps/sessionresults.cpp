@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adjust/approach.h"
 #include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
 #include "gps/observationtest.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "adjust/thresholds.h"
+#include "input/networkkind.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "reports/networkkind.h"
 #include "run/stop.h"
 
 namespace kamir {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "adjust/observationtests.h"
+#include "input/networkkind.h"
 #include "io/fields.h"
 #include "reports/connectionpoints.h"
-#include "reports/networkkind.h"
 
 namespace kamir {
 

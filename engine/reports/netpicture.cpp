@@ -15,7 +15,7 @@
 #include "reports/netsvg.h"
 #include "run/argtext.h"
 #include "run/files.h"
-#include "run/steps.h"
+#include "run/memorystop.h"
 #include "run/stop.h"
 
 namespace kamir {

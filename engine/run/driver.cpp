@@ -15,6 +15,7 @@
 #include "run/dimscan.h"
 #include "run/files.h"
 #include "run/inputerror.h"
+#include "run/memorystop.h"
 #include "run/steps.h"
 #include "run/summary.h"
 #include "run/stop.h"

@@ -31,6 +31,7 @@
 #include "run/dimscan.h"
 #include "run/files.h"
 #include "run/finiteguard.h"
+#include "run/memorystop.h"
 #include "run/stop.h"
 
 namespace kamir {
@@ -64,12 +65,6 @@ bool factor_fits(const RunState& rs, const WorkArrays& w, std::uint64_t memory_l
 }
 
 }  // namespace
-
-void stop_out_of_memory(Console& con)
-{
-    con.say(std::string(" ") + kNoMemory);
-    throw RunStop(KAMIR_NO_MEMORY, kNoMemory);
-}
 
 void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
 {

@@ -35,10 +35,4 @@ GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solu
 // heights, network characteristics, relative accuracy, export and picture.
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol);
 
-// The stop reason when the arrays do not fit; the screen shows it after a blank.
-constexpr const char* kNoMemory = "PROGRAMMSTOP:ZUWENIG SPEICHER";
-
-// Says kNoMemory on the screen and stops the run.
-[[noreturn]] void stop_out_of_memory(Console& con);
-
 }  // namespace kamir
