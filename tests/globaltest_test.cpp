@@ -12,13 +12,13 @@
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
 #include "adjust/testvalues.h"
-#include "adjust/unknowns.h"
+#include "core/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
+#include "kamir/kamir.h"
 #include "reports/globalparams.h"
 #include "reports/globaltestreport.h"
 #include "reports/testcharacteristics.h"
-#include "kamir/kamir.h"
 #include "support.h"
 
 using namespace kamir;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "adjust/approach.h"
 #include "adjust/toolkit.h"
+#include "core/approach.h"
 #include "gps/design.h"
 #include "gps_fixture.h"
 #include "input/coordinates.h"

@@ -4,7 +4,7 @@
 // characteristics read the same record.
 #pragma once
 
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adjust/groupaccuracy.h"
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

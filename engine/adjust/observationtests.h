@@ -23,7 +23,7 @@
 
 #include "adjust/groupaccuracy.h"
 #include "adjust/solution.h"
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

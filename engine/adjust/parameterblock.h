@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/toolkit.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

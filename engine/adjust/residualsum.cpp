@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "adjust/approach.h"
+#include "core/approach.h"
 
 namespace kamir {
 

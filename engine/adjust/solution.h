@@ -17,9 +17,9 @@
 #include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/solve.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/sparsesolution.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "adjust/sparsematrix.h"
-#include "adjust/thresholds.h"
+#include "core/sparsematrix.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

@@ -6,7 +6,7 @@
 // the error probabilities that give them the same power against lambda0.
 #pragma once
 
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "adjust/approach.h"
 #include "adjust/lsqkernels.h"
-#include "adjust/matrixbounds.h"
+#include "core/approach.h"
+#include "core/matrixbounds.h"
 
 namespace kamir {
 

@@ -12,8 +12,8 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "adjust/warnings.h"
+#include "core/matrix.h"
+#include "core/warnings.h"
 
 namespace kamir {
 

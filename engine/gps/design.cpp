@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/approach.h"
 #include "adjust/toolkit.h"
-#include "adjust/unknowns.h"
+#include "core/approach.h"
+#include "core/unknowns.h"
 #include "gps/misclosures.h"
 #include "gps/sessionblock.h"
 #include "input/levelling.h"

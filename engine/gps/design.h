@@ -18,11 +18,11 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "gps/session.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/matrix.h"
+#include "core/runstate.h"
+#include "core/session.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/solutioninterface.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

@@ -18,13 +18,13 @@
 
 #include "adjust/observationtests.h"
 #include "adjust/solutioninterface.h"
-#include "adjust/warnings.h"
+#include "core/runstate.h"
+#include "core/session.h"
+#include "core/warnings.h"
+#include "core/workarrays.h"
 #include "gps/observationtest.h"
 #include "gps/refpoint.h"
-#include "gps/session.h"
 #include "gps/variance.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

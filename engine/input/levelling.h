@@ -9,9 +9,9 @@
 // struck records are listed and dropped.
 #pragma once
 
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

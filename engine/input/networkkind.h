@@ -3,8 +3,8 @@
 // adjusted heights.
 #pragma once
 
-#include "run/report.h"
-#include "run/runstate.h"
+#include "core/report.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "adjust/connectionresults.h"
-#include "run/channels.h"
+#include "core/channels.h"
 
 namespace kamir {
 

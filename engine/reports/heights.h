@@ -6,8 +6,8 @@
 
 #include "adjust/connectionresults.h"
 #include "adjust/heightresults.h"
-#include "run/channels.h"
-#include "run/runstate.h"
+#include "core/channels.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

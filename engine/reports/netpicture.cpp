@@ -6,6 +6,10 @@
 
 #include "adjust/observationtests.h"
 #include "adjust/solution.h"
+#include "core/argtext.h"
+#include "core/files.h"
+#include "core/memorystop.h"
+#include "core/stop.h"
 #include "input/coordinates.h"
 #include "io/cp437.h"
 #include "io/fields.h"
@@ -13,10 +17,6 @@
 #include "io/records.h"
 #include "reports/geojson.h"
 #include "reports/netsvg.h"
-#include "run/argtext.h"
-#include "run/files.h"
-#include "run/memorystop.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -3,9 +3,9 @@
 // four forms (adjusted or planned, controlled or not).
 #pragma once
 
+#include "core/report.h"
 #include "gps/sessionresults.h"
 #include "io/fields.h"
-#include "run/report.h"
 
 namespace kamir {
 

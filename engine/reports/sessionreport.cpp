@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/sinks.h"
 #include "gps/sessionpage.h"
 #include "io/fields.h"
 #include "reports/sessiongrosserror.h"
 #include "reports/sessionlines.h"
-#include "run/sinks.h"
 
 namespace kamir {
 

@@ -12,6 +12,10 @@
 #include "adjust/relative.h"
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
+#include "core/argtext.h"
+#include "core/files.h"
+#include "core/memorystop.h"
+#include "core/stop.h"
 #include "gps/sessions.h"
 #include "input/coordinates.h"
 #include "input/levelling.h"
@@ -27,12 +31,8 @@
 #include "reports/paramtestsreport.h"
 #include "reports/relativeaccuracy.h"
 #include "reports/sessionreport.h"
-#include "run/argtext.h"
 #include "run/dimscan.h"
-#include "run/files.h"
 #include "run/finiteguard.h"
-#include "run/memorystop.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "core/console.h"
+#include "core/stop.h"
 #include "kamir/kamir.h"
-#include "run/console.h"
-#include "run/stop.h"
 
 namespace kamir {
 

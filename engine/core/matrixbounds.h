@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir::detail {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "adjust/unknowns.h"
-#include "run/argtext.h"
+#include "core/argtext.h"
+#include "core/unknowns.h"
 
 namespace kamir {
 

@@ -1,11 +1,11 @@
-#include "adjust/sparsenormals.h"
+#include "core/sparsenormals.h"
 
 #include <Eigen/OrderingMethods>
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
-#include "adjust/sparsematrix.h"
+#include "core/sparsematrix.h"
 
 namespace kamir {
 

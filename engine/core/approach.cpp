@@ -1,4 +1,4 @@
-#include "adjust/approach.h"
+#include "core/approach.h"
 
 #include <array>
 
