@@ -28,10 +28,10 @@
 
 #include "adjust/globaltest.h"
 #include "adjust/relative.h"
+#include "core/files.h"
 #include "reports/export.h"
 #include "reports/relativeaccuracy.h"
 #include "run/dimscan.h"
-#include "run/files.h"
 #include "run/steps.h"
 
 namespace {

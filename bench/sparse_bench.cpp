@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "adjust/invgj.h"
-#include "adjust/sparsenormals.h"
 #include "adjust/sparsesolution.h"
+#include "core/sparsenormals.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "run/argtext.h"
-#include "run/files.h"
+#include "core/argtext.h"
+#include "core/files.h"
 
 using namespace kamir;
 

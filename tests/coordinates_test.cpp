@@ -4,10 +4,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/stop.h"
 #include "input/coordinates.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "run/stop.h"
 #include "support.h"
 
 using namespace kamir;

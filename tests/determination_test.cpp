@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "adjust/determination.h"
+#include "core/stop.h"
 #include "gps_fixture.h"
 #include "input_fixture.h"
 #include "reports_fixture.h"
-#include "run/stop.h"
 
 using namespace kamir;
 using namespace kamir::test;

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "adjust/solution.h"
+#include "core/stop.h"
 #include "input_fixture.h"
 #include "kamir/kamir.h"
 #include "reports/export.h"
-#include "run/stop.h"
 
 namespace kamir {
 namespace {

@@ -12,13 +12,13 @@
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
 #include "adjust/testvalues.h"
-#include "adjust/unknowns.h"
+#include "core/unknowns.h"
 #include "fdist_reference.h"
 #include "io/fields.h"
+#include "kamir/kamir.h"
 #include "reports/globalparams.h"
 #include "reports/globaltestreport.h"
 #include "reports/testcharacteristics.h"
-#include "kamir/kamir.h"
 #include "support.h"
 
 using namespace kamir;
@@ -242,13 +242,11 @@ TEST(TestCharacteristics, BlockForTenDegreesOfFreedom)
     };
     EXPECT_EQ(out.results(), results);
 
-    // What the later steps read.
-    Statistics st;
-    keep_test_characteristics(st, t);
-    EXPECT_NEAR(st.DELTA0, 4.1547, 0.5e-4);
-    EXPECT_NEAR(st.KTPRIO, std::sqrt(10.9567), 1e-4);
-    EXPECT_NEAR(st.FKRITG, 1.9083, 0.5e-4);
-    EXPECT_NEAR(st.ALFATG, 0.04185, 0.5e-5);
+    // What the later steps read, beyond the table's rounding.
+    EXPECT_NEAR(t.DELTA0, 4.1547, 0.5e-4);
+    EXPECT_NEAR(t.KTPRIO, std::sqrt(10.9567), 1e-4);
+    EXPECT_NEAR(t.FKRITG, 1.9083, 0.5e-4);
+    EXPECT_NEAR(t.ALFATG, 0.04185, 0.5e-5);
 }
 
 TEST(TestCharacteristics, RowsForSmallRedundancies)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adjust/toolkit.h"
+#include "core/approach.h"
 #include "gps/design.h"
 #include "gps_fixture.h"
 #include "input/coordinates.h"

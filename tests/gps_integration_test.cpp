@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gps/sessionreport.h"
 #include "gps/sessionresults.h"
 #include "gps_network.h"
+#include "reports/sessionreport.h"
 #include "reports_fixture.h"
 
 namespace kamir::test {
@@ -240,7 +240,7 @@ TEST(GpsIntegration, PlanningGivesBoundaryValuesAndNoResiduals)
     Adjusted a(21, 1, true);
     const ReferenceModel& m = a.m;
     const gpsref::Solution& sol = a.sol;
-    const double delta0 = a.run.rs.st.DELTA0;
+    const double delta0 = a.run.rs.st.tests.DELTA0;
     ASSERT_GT(delta0, 4.0);
     for (std::size_t s = 0; s < a.net.sessions.size(); ++s) {
         const std::size_t block = m.first_session + s;

@@ -15,13 +15,15 @@
 #include "adjust/globaltest.h"
 #include "adjust/solution.h"
 #include "gps/refpoint.h"
-#include "gps/sessionreport.h"
 #include "gps/sessionresults.h"
 #include "gps_fixture.h"
 #include "gps_reference.h"
 #include "io/cp437.h"
 #include "reports/levellingreport.h"
 #include "reports/network.h"
+#include "reports/sessiongrosserror.h"
+#include "reports/sessionlines.h"
+#include "reports/sessionreport.h"
 #include "reports_fixture.h"
 
 namespace kamir::test {
@@ -528,26 +530,26 @@ TEST(GpsSessionResults, NetworkCharacteristicsGetTheSessionShares)
         red += run.rs.st.SESGRP[static_cast<std::size_t>(s)].RED;
         omega += run.rs.st.SESGRP[static_cast<std::size_t>(s)].OMEGA;
     }
-    run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, *run.sol);
+    run.rs.st.NIVGRP = NIVAUS(run.ch, run.rs, run.w.pts, LevellingResults(run.rs, run.w.pts, run.w.niv, *run.sol));
     EXPECT_NEAR(red + run.rs.st.NIVGRP.RED, run.rs.st.NRED, 1e-9);
     EXPECT_NEAR(omega + run.rs.st.NIVGRP.OMEGA, run.rs.st.OMEGA, 1e-14);
     const NetworkStatistics stat = network_statistics(run.rs);
     ASSERT_EQ(stat.sessions.size(), 4u);
     for (int s = 1; s <= 4; ++s) {
         const GroupShare& share = run.rs.st.SESGRP[static_cast<std::size_t>(s)];
-        const GroupFigures& row = stat.sessions[static_cast<std::size_t>(s - 1)];
-        EXPECT_EQ(row.omega, share.OMEGA);
-        EXPECT_EQ(row.red, share.RED);
+        const GroupAccuracy& row = stat.sessions[static_cast<std::size_t>(s - 1)];
+        EXPECT_EQ(row.share.OMEGA, share.OMEGA);
+        EXPECT_EQ(row.share.RED, share.RED);
     }
     ASSERT_TRUE(stat.gps);
-    EXPECT_NEAR(stat.gps->omega, omega, 1e-15);
-    EXPECT_NEAR(stat.gps->red, red, 1e-12);
-    EXPECT_NEAR(stat.gps->s, std::sqrt(omega / red), 1e-12);
+    EXPECT_NEAR(stat.gps->share.OMEGA, omega, 1e-15);
+    EXPECT_NEAR(stat.gps->share.RED, red, 1e-12);
+    EXPECT_NEAR(stat.gps->sigma, std::sqrt(omega / red), 1e-12);
     // The writer shows the record's figures.
     NETZCH(run.ch, run.rs, stat);
     const std::vector<std::string> g = words(line_starting(section(run.results(), "/NETZ-STATISTIK"), "GPS  global = "));
     ASSERT_EQ(g.size(), 7u);
-    EXPECT_NEAR(number(g[5]), stat.gps->s, 0.51e-5);
+    EXPECT_NEAR(number(g[5]), stat.gps->sigma, 0.51e-5);
 }
 
 // A gross error of 3 cm in one GPS height: rules 0 to 3 reject and print

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/stop.h"
 #include "gps/stochastic.h"
 #include "gps/strzei.h"
 #include "gps_fixture.h"
-#include "run/stop.h"
 
 namespace kamir::test {
 namespace {

@@ -24,18 +24,18 @@
 #include <string>
 #include <vector>
 
-#include "kamir/kamir.h"
-#include "io/escape.h"
-#include "run/platform.h"
-#include "adjust/solution.h"
-#include "run/finiteguard.h"
-#include "run/stop.h"
-#include "run/workarrays.h"
 #include "adjust/relative.h"
+#include "adjust/solution.h"
+#include "core/platform.h"
+#include "core/stop.h"
+#include "core/workarrays.h"
+#include "input_fixture.h"
+#include "io/escape.h"
+#include "kamir/kamir.h"
+#include "lsq_reference.h"
 #include "reports/relativeaccuracy.h"
 #include "reports/svgwriter.h"
-#include "input_fixture.h"
-#include "lsq_reference.h"
+#include "run/finiteguard.h"
 #include "support.h"
 
 using namespace kamir::test;
@@ -789,7 +789,6 @@ public:
     kamir::MatView block(int) const override { return {}; }
     void times(const std::vector<double>&, std::vector<double>&, int) const override {}
     double x(int) const override { return 0.0; }
-    double Qpar(int, int) const override { return 0.0; }
     double quad_par(const std::vector<double>&, int) const override { return 0.0; }
 };
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "adjust/globaltest.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 #include "input/levelling.h"
 #include "input/parameters.h"
-#include "run/channels.h"
-#include "run/runstate.h"
 #include "run/steps.h"
-#include "run/workarrays.h"
 #include "support.h"
 
 namespace kamir::test {

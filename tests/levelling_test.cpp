@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/stop.h"
 #include "input/levelling.h"
 #include "input/names.h"
 #include "input_fixture.h"
-#include "run/stop.h"
 #include "support.h"
 
 using namespace kamir;

@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> levelling_report(SolvedRun& run)
 {
-    NIVAUS(run.ch, run.rs, run.w.pts, run.w.niv, *run.sol);
+    NIVAUS(run.ch, run.rs, run.w.pts, LevellingResults(run.rs, run.w.pts, run.w.niv, *run.sol));
     return run.report();
 }
 

@@ -92,11 +92,11 @@ TEST(Netzch, RecordOfTheGroups)
     struct Expected {
         double omega, red, s, F;
     };
-    auto expect = [](const GroupFigures& g, const Expected& e) {
-        EXPECT_NEAR(g.omega, e.omega, 1e-15);
-        EXPECT_NEAR(g.red, e.red, 1e-12);
-        EXPECT_NEAR(g.s, e.s, 1e-12);
-        EXPECT_NEAR(g.F, e.F, 1e-9);
+    auto expect = [](const GroupAccuracy& g, const Expected& e) {
+        EXPECT_NEAR(g.share.OMEGA, e.omega, 1e-15);
+        EXPECT_NEAR(g.share.RED, e.red, 1e-12);
+        EXPECT_NEAR(g.sigma, e.s, 1e-12);
+        EXPECT_NEAR(g.factor, e.F, 1e-9);
     };
     const NetworkStatistics st = network_statistics(n.run.rs);
     EXPECT_EQ(st.MPFPRIO, 0.00081);

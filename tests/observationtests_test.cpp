@@ -10,10 +10,10 @@
 
 #include "adjust/observationtests.h"
 #include "adjust/solution.h"
+#include "core/report.h"
 #include "input_fixture.h"
 #include "lsq_reference.h"
 #include "reports/testlegends.h"
-#include "run/report.h"
 #include "support.h"
 
 using namespace kamir;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "run/report.h"
+#include "core/report.h"
 #include "support.h"
 
 using namespace kamir;

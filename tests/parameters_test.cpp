@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/banner.h"
+#include "core/stop.h"
 #include "input/parameters.h"
-#include "kamir/version.h"
 #include "input/pointorder.h"
 #include "input_fixture.h"
-#include "run/banner.h"
-#include "run/stop.h"
+#include "kamir/version.h"
 #include "support.h"
 
 using namespace kamir;

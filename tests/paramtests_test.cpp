@@ -69,8 +69,8 @@ void test_parameters(Tested& r, int IANSATZ, int IFALL, int ISESS, double s0post
     run.rs.net.card.IFALL = IFALL;
     run.rs.net.unk.heights = kNHUNB;
     run.rs.st.SIGPOST = s0post;
-    run.rs.st.KPAPRIO = 1.96;
-    run.rs.st.KPAPOST = 2.2622;
+    run.rs.st.tests.KPAPRIO = 1.96;
+    run.rs.st.tests.KPAPOST = 2.2622;
     const std::string letters = unknown_letters(IANSATZ);
     const int u = kNHUNB + static_cast<int>(letters.size());
     Matrix Q(u, u);

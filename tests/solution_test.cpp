@@ -360,19 +360,31 @@ TEST(Ngloes, IntegrationParameterBlockIsInvertedAlone)
             EXPECT_EQ(net.ne.NBLOCK(1, 1), 9.0);
             continue;
         }
-        EXPECT_NEAR(sol.Qpar(1, 1), sol.Q(4, 4), 1e-14);  // uncoupled: same block
-        EXPECT_NEAR(sol.Qpar(c.npar, c.npar - 1), sol.Q(3 + c.npar, 2 + c.npar), 1e-14);
-        EXPECT_EQ(sol.Qpar(c.npar + 1, c.npar + 1), 0.0);
-        EXPECT_EQ(sol.Qpar(14, 14), 0.0);
+        // Element (a, b) of the inverted block from its quadratic form:
+        // e_a' Q e_a, and for a != b half of what (e_a + e_b)' Q (e_a + e_b)
+        // holds beyond the two diagonal elements.
+        auto qpar = [&](int a, int b) {
+            auto form = [&](int i, int j) {
+                std::vector<double> g(15, 0.0);
+                g[static_cast<std::size_t>(i)] += 1.0;
+                g[static_cast<std::size_t>(j)] += 1.0;
+                return sol.quad_par(g, 14);
+            };
+            return a == b ? form(a, a) / 4.0 : (form(a, b) - form(a, a) / 4.0 - form(b, b) / 4.0) / 2.0;
+        };
+        EXPECT_NEAR(qpar(1, 1), sol.Q(4, 4), 1e-14);  // uncoupled: same block
+        EXPECT_NEAR(qpar(c.npar, c.npar - 1), sol.Q(3 + c.npar, 2 + c.npar), 1e-14);
+        EXPECT_EQ(qpar(c.npar + 1, c.npar + 1), 0.0);
+        EXPECT_EQ(qpar(14, 14), 0.0);
         if (c.npar == 2) {
-            EXPECT_NEAR(sol.Qpar(1, 1), 4.0 / 15, 1e-15);
-            EXPECT_NEAR(sol.Qpar(1, 2), -1.0 / 15, 1e-15);
+            EXPECT_NEAR(qpar(1, 1), 4.0 / 15, 1e-15);
+            EXPECT_NEAR(qpar(1, 2), -1.0 / 15, 1e-15);
         }
-        // Its quadratic form agrees with the elements.
+        // Over the leading npar parameters only: the sum of that block.
         std::vector<double> g(static_cast<std::size_t>(c.npar) + 1, 1.0);
         double sum = 0.0;
         for (int a = 1; a <= c.npar; ++a)
-            for (int b = 1; b <= c.npar; ++b) sum += sol.Qpar(a, b);
+            for (int b = 1; b <= c.npar; ++b) sum += qpar(a, b);
         EXPECT_NEAR(sol.quad_par(g, c.npar), sum, 1e-14);
     }
 }

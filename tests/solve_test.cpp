@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "adjust/solve.h"
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/sparsenormals.h"
 #include "adjust/sparsesolution.h"
+#include "core/sparsenormals.h"
 
 namespace kamir {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "adjust/approach.h"
 #include "adjust/sessionshare.h"
 #include "adjust/toolkit.h"
-#include "run/sinks.h"
-#include "run/stop.h"
+#include "core/approach.h"
+#include "core/sinks.h"
+#include "core/stop.h"
 
 namespace kamir {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "adjust/solutioninterface.h"
-#include "run/workarrays.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -8,7 +8,7 @@
 
 #include "adjust/observationtests.h"
 #include "adjust/solutioninterface.h"
-#include "run/workarrays.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <numeric>
 
-#include "adjust/approach.h"
 #include "adjust/globalcounts.h"
-#include "adjust/unknowns.h"
 #include "adjust/toolkit.h"
-#include "gps/design.h"
+#include "core/approach.h"
+#include "core/stop.h"
+#include "core/unknowns.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "run/stop.h"
 
 namespace kamir {
 

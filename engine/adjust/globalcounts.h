@@ -2,7 +2,7 @@
 // unknowns, datum defect and the redundancy f that every test uses.
 #pragma once
 
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 
@@ -42,7 +42,7 @@ GlobalTest global_test(const RunState& rs, const NormalEquations& ne, const Solu
 void keep_global_test(Statistics& st, const GlobalTest& g)
 {
     st.NRED = g.counts.NRED;
-    keep_test_characteristics(st, g.tests);
+    st.tests = g.tests;
     st.OMEGA_NORMALS = g.vtpv_check;
     st.OMEGA = g.vtpv;
     st.SIGPOST = g.s0;

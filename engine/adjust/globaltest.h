@@ -9,8 +9,8 @@
 #include "adjust/globalcounts.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/testvalues.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "adjust/solutioninterface.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 #include "input/networkkind.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

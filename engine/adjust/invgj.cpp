@@ -19,7 +19,7 @@
 #define KAMIR_WIDE_VECTORS
 #endif
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "adjust/warnings.h"
+#include "core/matrix.h"
+#include "core/warnings.h"
 
 namespace kamir {
 

@@ -13,8 +13,8 @@
 
 #include "adjust/observationtests.h"
 #include "adjust/solutioninterface.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

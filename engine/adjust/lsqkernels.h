@@ -8,30 +8,11 @@
 // which gives the same bits as forming it anew for every element.
 #pragma once
 
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir::detail {
-
-// Throws std::out_of_range when the block (r0, c0, m, n) leaves v.
-inline void require_block(const MatView& v, int r0, int c0, int m, int n, const char* who)
-{
-    const bool ok = m >= 0 && n >= 0 && r0 >= 1 && c0 >= 1 && r0 - 1 <= v.rows - m &&
-                    c0 - 1 <= v.cols - n;
-    if (!ok)
-        throw std::out_of_range(std::string(who) + ": Block ausserhalb der Matrix");
-}
-
-// Throws std::out_of_range when elements first..last of v do not exist.
-inline void require_range(const std::vector<double>& v, int first, int last, const char* who)
-{
-    if (last < first) return;
-    if (first < 1 || static_cast<std::size_t>(last) >= v.size())
-        throw std::out_of_range(std::string(who) + ": Vektor zu kurz");
-}
 
 // N(k, i) := sum_l a(l, k) sum_p P(p, l) a(p, i), k, i = 1..c; l, p = 1..m.
 template <class Access>

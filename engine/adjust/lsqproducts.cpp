@@ -1,7 +1,8 @@
 // ATPA and ATPL: the least-squares products on sub-blocks.
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
-#include "run/stop.h"
+#include "core/matrixbounds.h"
+#include "core/stop.h"
 
 namespace kamir {
 

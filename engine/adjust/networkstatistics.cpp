@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 
 namespace {
 
-GroupFigures accuracy(double omega, double red, bool planning)
+GroupAccuracy accuracy(double omega, double red, bool planning)
 {
-    GroupFigures g{omega, red, Statistics::SIGMA0, 1.0};
+    GroupAccuracy g{{omega, red}, Statistics::SIGMA0, 1.0};
     if (planning || red <= kNoGroupRedundancy) return g;
-    g.s = std::sqrt(std::fabs(omega / red));
-    g.F = g.s / Statistics::SIGMA0;
+    g.sigma = std::sqrt(std::fabs(omega / red));
+    g.factor = g.sigma / Statistics::SIGMA0;
     return g;
 }
 
@@ -36,11 +36,11 @@ NetworkStatistics network_statistics(const RunState& rs)
         red += share.RED;
     }
     if (rs.net.card.ISESS > 1) {
-        GroupFigures gps = accuracy(omega, red, planning);
+        GroupAccuracy gps = accuracy(omega, red, planning);
         // Without control in all sessions the last session's s and F stand.
         if (red <= kNoGroupRedundancy) {
-            gps.s = n.sessions.back().s;
-            gps.F = n.sessions.back().F;
+            gps.sigma = n.sessions.back().sigma;
+            gps.factor = n.sessions.back().factor;
         }
         n.gps = gps;
     }

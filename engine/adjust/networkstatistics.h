@@ -12,24 +12,18 @@
 #include <optional>
 #include <vector>
 
-#include "run/runstate.h"
+#include "adjust/groupaccuracy.h"
+#include "core/runstate.h"
 
 namespace kamir {
 
-struct GroupFigures {
-    double omega = 0.0;                // share of vTPv, m**2
-    double red = 0.0;                  // share of the redundancy, no unit
-    double s = Statistics::SIGMA0;     // sqrt(omega/red), m
-    double F = 1.0;                    // s/SIGMA0, no unit
-};
-
 struct NetworkStatistics {
     double MPFPRIO = 0.0, MPFPOST = 0.0;       // expected and achieved mean point error, m
-    std::vector<GroupFigures> sessions;       // sessions 1..ISESS, from index 0
-    std::optional<GroupFigures> gps;          // all sessions together (more than one)
-    std::optional<GroupFigures> levelling;    // with levelling observations
-    std::optional<GroupFigures> connection;   // with stochastic connection points
-    GroupFigures sum;                         // every group
+    std::vector<GroupAccuracy> sessions;       // sessions 1..ISESS, from index 0
+    std::optional<GroupAccuracy> gps;          // all sessions together (more than one)
+    std::optional<GroupAccuracy> levelling;    // with levelling observations
+    std::optional<GroupAccuracy> connection;   // with stochastic connection points
+    GroupAccuracy sum;                         // every group
 };
 
 // From the group shares of sessions 1..ISESS (SESGRP), NIVGRP and BEWGRP

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 
@@ -96,9 +96,9 @@ TestGlobals test_globals(const RunState& rs)
     g.planning = rs.net.card.IFALL != 2;
     g.s0post = st.SIGPOST;
     g.f = st.NRED;
-    g.DELTA0 = st.DELTA0;
-    g.KTPRIO = st.KTPRIO;
-    g.KTPOST = st.KTPOST;
+    g.DELTA0 = st.tests.DELTA0;
+    g.KTPRIO = st.tests.KTPRIO;
+    g.KTPOST = st.tests.KTPOST;
     g.SP = st.SP;
     g.SPPOST = st.SPPOST;
     g.NIVTST = rs.net.card.NIVTST;

@@ -21,8 +21,9 @@
 // rejection rule and the group accuracy serve them as well.
 #pragma once
 
+#include "adjust/groupaccuracy.h"
 #include "adjust/solution.h"
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 
@@ -91,13 +92,8 @@ double group_sigma(const GroupShare& g, double s0);
 // Adds one observation to its group: r and p v^2.
 void add_to_group(GroupShare& g, double r, double p, double v);
 
-// Accuracy of a group of observations: its share, its a-posteriori
-// standard deviation s_g and the factor s_g/s0.
-struct GroupAccuracy {
-    GroupShare share;
-    double sigma = 0.0;
-    double factor = 0.0;
-};
+// Accuracy of a group of observations with a-posteriori standard
+// deviation sg.
 GroupAccuracy group_accuracy(const GroupShare& share, double sg, double s0);
 
 }  // namespace kamir

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 
@@ -28,8 +28,8 @@ ParameterTest parameter(const Statistics& st, const Solution& sol, char letter, 
 ParameterTests parameter_tests(const RunState& rs, const Statistics& st, const Solution& sol)
 {
     ParameterTests t;
-    t.KPAPRIO = st.KPAPRIO;
-    t.KPAPOST = st.KPAPOST;
+    t.KPAPRIO = st.tests.KPAPRIO;
+    t.KPAPOST = st.tests.KPAPOST;
     t.planning = rs.net.card.IFALL != 2;
     t.present = rs.net.card.ISESS > 0 && rs.net.card.IANSATZ > 0;
     if (!t.present) return t;

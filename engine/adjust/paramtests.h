@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "adjust/approach.h"
 #include "adjust/solutioninterface.h"
-#include "run/runstate.h"
+#include "core/approach.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/workarrays.h"
 #include "io/textfile.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

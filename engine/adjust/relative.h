@@ -14,8 +14,8 @@
 
 #include "adjust/pointpairs.h"
 #include "adjust/solutioninterface.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -3,8 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "adjust/approach.h"
-#include "gps/design.h"
+#include "core/approach.h"
 
 namespace kamir {
 

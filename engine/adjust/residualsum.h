@@ -14,8 +14,8 @@
 #pragma once
 
 #include "adjust/solutioninterface.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

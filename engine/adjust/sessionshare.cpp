@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "adjust/assembly.h"
 #include "adjust/lsqkernels.h"
 #include "adjust/toolkit.h"
+#include "core/assembly.h"
+#include "core/matrixbounds.h"
 
 namespace kamir {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "run/workarrays.h"
+#include "core/matrix.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "adjust/approach.h"
 #include "adjust/invgj.h"
-#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
-#include "adjust/unknowns.h"
+#include "core/approach.h"
+#include "core/sinks.h"
+#include "core/stop.h"
+#include "core/thresholds.h"
+#include "core/unknowns.h"
 #include "io/fields.h"
-#include "run/sinks.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -17,9 +17,9 @@
 #include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/solve.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 
@@ -53,7 +53,6 @@ public:
     MatView block(int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override;
-    double Qpar(int a, int b) const override { return par_.Q(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
 
 private:

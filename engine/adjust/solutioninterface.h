@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir {
 
@@ -33,9 +33,8 @@ public:
     virtual void times(const std::vector<double>& x, std::vector<double>& y, int n) const = 0;
     // Element i of the solution vector.
     virtual double x(int i) const = 0;
-    // Element (a, b) of the integration-parameter block of N inverted alone.
-    virtual double Qpar(int a, int b) const = 0;
-    // g' Qpar g over the leading n x n block of that inverse, g(1..n).
+    // g' Qpar g over the leading n x n block of Qpar, the integration-
+    // parameter block of N inverted alone, g(1..n).
     virtual double quad_par(const std::vector<double>& g, int n) const = 0;
     // The symmetric cofactors of heights 1..n, column by column in blocks
     // of `block` columns, each handed to sink as it is formed (the whole

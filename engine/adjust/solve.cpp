@@ -8,8 +8,8 @@
 
 #include "adjust/solution.h"
 #include "adjust/sparsecofactors.h"
-#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

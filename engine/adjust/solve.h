@@ -10,8 +10,8 @@
 #include "adjust/invgj.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/solverpath.h"
-#include "adjust/unknowns.h"
-#include "run/workarrays.h"
+#include "core/unknowns.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

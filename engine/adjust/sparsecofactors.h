@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/parameterblock.h"
 #include "adjust/solutioninterface.h"
 #include "adjust/sparsesolution.h"
+#include "core/matrix.h"
 
 namespace kamir {
 
@@ -28,7 +28,6 @@ public:
     MatView block(int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override { return s_->x(i); }
-    double Qpar(int a, int b) const override { return par_.Q(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return par_.quad(g, n); }
     void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const override
     {

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "adjust/pairinverse.h"
-#include "adjust/sparsematrix.h"
-#include "adjust/thresholds.h"
+#include "core/sparsematrix.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

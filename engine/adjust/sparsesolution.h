@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "adjust/solutioninterface.h"
-#include "adjust/sparsenormals.h"
-#include "adjust/thresholds.h"
+#include "core/sparsenormals.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

@@ -78,16 +78,4 @@ TestCharacteristics test_characteristics(int f)
     return t;
 }
 
-void keep_test_characteristics(Statistics& st, const TestCharacteristics& t)
-{
-    st.DELTA0 = t.DELTA0;
-    st.KTPRIO = t.KTPRIO;
-    st.KTPOST = t.KTPOST;
-    st.FKRITG = t.FKRITG;
-    st.KPAPRIO = t.KPAPRIO;
-    st.KPAPOST = t.KPAPOST;
-    st.ALFATG = t.ALFATG;
-    st.ALFATT = t.ALFATT;
-}
-
 }  // namespace kamir

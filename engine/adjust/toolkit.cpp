@@ -2,19 +2,14 @@
 
 #include <stdexcept>
 
-#include "adjust/approach.h"
 #include "adjust/lsqkernels.h"
+#include "core/approach.h"
+#include "core/matrixbounds.h"
 
 namespace kamir {
 
 using detail::require_block;
 using detail::require_range;
-
-int NPARAM(int IANSATZ)
-{
-    const Approach* a = approach(IANSATZ);
-    return a ? a->params() : 0;
-}
 
 void NULLV(std::vector<double>& V, int N)
 {

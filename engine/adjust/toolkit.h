@@ -12,14 +12,10 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "adjust/warnings.h"
+#include "core/matrix.h"
+#include "core/warnings.h"
 
 namespace kamir {
-
-// Number of integration parameters of integration approach IANSATZ
-// (0 for an unknown code).
-int NPARAM(int IANSATZ);
 
 // V(1..N) := 0; nothing for N <= 0.
 void NULLV(std::vector<double>& V, int N);

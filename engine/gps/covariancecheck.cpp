@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 #include "gps/sessionstop.h"
 
 namespace kamir {

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "gps/session.h"
+#include "core/channels.h"
+#include "core/matrix.h"
+#include "core/session.h"
+#include "core/workarrays.h"
 #include "gps/sessionblock.h"
-#include "run/channels.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

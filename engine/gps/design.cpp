@@ -1,12 +1,13 @@
 #include "gps/design.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
-#include "adjust/approach.h"
 #include "adjust/toolkit.h"
-#include "adjust/unknowns.h"
+#include "core/approach.h"
+#include "core/unknowns.h"
 #include "gps/misclosures.h"
 #include "gps/sessionblock.h"
 #include "input/levelling.h"
@@ -16,27 +17,9 @@ namespace kamir {
 
 namespace {
 
-// Polynomial terms of degree 1, 2 and 3 at (re, ho).
-std::array<double, 9> terms(double re, double ho)
-{
-    return {re, ho, re * re, re * ho, ho * ho, re * re * re, re * re * ho, re * ho * ho, ho * ho * ho};
-}
-
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
-
-std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, double re0, double ho0,
-                                         double dh_gps)
-{
-    std::array<double, 10> a{};
-    const Approach* r = approach(IANSATZ);
-    if (!r) return a;
-    const std::array<double, 9> t = terms(re, ho), t0 = terms(re0, ho0);
-    for (int c = 0; c < r->terms; ++c) a[at(c)] = t[at(r->first_term + c)] - t0[at(r->first_term + c)];
-    if (r->with_scale) a[at(r->terms)] = dh_gps;
-    return a;
-}
 
 void build_design_rows(GpsSession& g, int IANSATZ, int NHUNB, const PointTable& pts)
 {

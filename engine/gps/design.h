@@ -16,21 +16,15 @@
 // approximate heights as its GPS heights, so every misclosure is 0.
 #pragma once
 
-#include <array>
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "gps/session.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/matrix.h"
+#include "core/runstate.h"
+#include "core/session.h"
+#include "core/workarrays.h"
 
 namespace kamir {
-
-// Entries of the integration columns 1..NPARAM(IANSATZ) for a point at
-// (re, ho) against a reference at (re0, ho0); the rest stays 0.
-std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, double re0, double ho0,
-                                         double dh_gps);
 
 // The design rows of a session whose points carry their table positions,
 // over its own unknowns: cols the height columns its rows touch (a fixed

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "run/report.h"
+#include "core/report.h"
 
 namespace kamir {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
+#include "core/thresholds.h"
 
 namespace kamir {
 

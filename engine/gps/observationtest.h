@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/observationtests.h"
 #include "adjust/solutioninterface.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

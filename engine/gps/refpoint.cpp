@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 #include "io/cp437.h"
 #include "io/fields.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/observationtests.h"
-#include "run/channels.h"
+#include "core/channels.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

@@ -1,6 +1,6 @@
 #include "gps/sessionblock.h"
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 #include "io/fields.h"
 #include "io/records.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/report.h"
 #include "io/textfile.h"
-#include "run/report.h"
 
 namespace kamir {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
 #include "adjust/solutioninterface.h"
+#include "core/matrix.h"
 
 namespace kamir {
 
@@ -27,7 +27,6 @@ public:
     MatView block(int n) const override;
     void times(const std::vector<double>& x, std::vector<double>& y, int n) const override;
     double x(int i) const override;
-    double Qpar(int a, int b) const override { return all_.Qpar(a, b); }
     double quad_par(const std::vector<double>& g, int n) const override { return all_.quad_par(g, n); }
 
 private:

@@ -2,7 +2,7 @@
 // the input listing and again in the session results.
 #pragma once
 
-#include "run/channels.h"
+#include "core/channels.h"
 
 namespace kamir {
 

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "gps/session.h"
+#include "core/channels.h"
+#include "core/matrix.h"
+#include "core/session.h"
 #include "gps/sessionblock.h"
-#include "run/channels.h"
 
 namespace kamir {
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "adjust/thresholds.h"
 #include "adjust/toolkit.h"
+#include "core/approach.h"
+#include "core/thresholds.h"
 #include "gps/observationtest.h"
 #include "gps/sessioncolumns.h"
 

@@ -16,17 +16,35 @@
 #include <string>
 #include <vector>
 
-#include "adjust/solutioninterface.h"
-#include "adjust/warnings.h"
-#include "gps/refpoint.h"
-#include "gps/session.h"
-#include "gps/sessionlines.h"
-#include "gps/variance.h"
 #include "adjust/observationtests.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "adjust/solutioninterface.h"
+#include "core/runstate.h"
+#include "core/session.h"
+#include "core/warnings.h"
+#include "core/workarrays.h"
+#include "gps/observationtest.h"
+#include "gps/refpoint.h"
+#include "gps/variance.h"
 
 namespace kamir {
+
+// Everything reported of one GPS height difference.
+struct GpsObservation {
+    std::string ref, point;  // reference point and point, 11 characters
+    double dh = 0.0;         // observed GPS height difference
+    double dh_adj = 0.0;     // adjusted height difference in the target system
+    double sigma = 0.0;      // s0post sqrt(a' Qxx a) of the adjusted observation
+    double KORR = 0.0;       // part taken up by the polynomial: dh + VERB + KORR = dh_adj
+    double VERB = 0.0;       // residual
+    double r = 0.0;          // redundancy number
+    GpsTest t;               // BEOTST
+    Influence infl;          // EINFLU
+    double EFX = 0.0, EFXpost = 0.0;
+    double EFXSP = 0.0, EFXpostSP = 0.0;  // times SPPOST
+    long long SZ = 0;        // percent by which EFX is smaller than EF
+    bool controlled = false; // r above the threshold of the case
+    bool rejected = false;
+};
 
 struct SessionResult {
     int nr = 0;                       // session number

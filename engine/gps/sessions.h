@@ -9,9 +9,9 @@
 // its share to the normal equations (SESSNG).
 #pragma once
 
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/runstate.h"
+#include "core/stop.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "run/runstate.h"
-#include "run/stop.h"
 
 namespace kamir {
 

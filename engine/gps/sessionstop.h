@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/channels.h"
 #include "gps/sessionblock.h"
-#include "run/channels.h"
 
 namespace kamir {
 

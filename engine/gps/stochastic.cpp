@@ -5,12 +5,12 @@
 #include <system_error>
 
 #include "adjust/invgj.h"
+#include "core/argtext.h"
+#include "core/runstate.h"
+#include "core/sinks.h"
 #include "gps/sessionstop.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "run/argtext.h"
-#include "run/runstate.h"
-#include "run/sinks.h"
 
 namespace kamir {
 

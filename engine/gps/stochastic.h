@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/channels.h"
+#include "core/matrix.h"
 #include "gps/sessionblock.h"
-#include "run/channels.h"
 
 namespace kamir {
 

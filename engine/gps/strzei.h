@@ -1,7 +1,7 @@
 // STRZEI: a struck point's row and column leave a session's cofactor matrix.
 #pragma once
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

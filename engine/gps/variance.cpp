@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/thresholds.h"
+#include "core/thresholds.h"
 #include "io/fields.h"
 
 namespace kamir {

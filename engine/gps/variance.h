@@ -8,7 +8,7 @@
 // shows s0 and 1.
 #pragma once
 
-#include "run/report.h"
+#include "core/report.h"
 
 namespace kamir {
 

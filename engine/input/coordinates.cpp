@@ -5,9 +5,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/stop.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "run/stop.h"
 
 namespace kamir {
 

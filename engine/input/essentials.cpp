@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/approach.h"
+#include "core/approach.h"
 #include "io/fields.h"
 
 namespace kamir {

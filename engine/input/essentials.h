@@ -2,8 +2,8 @@
 // block of essential parameters with the integration model.
 #pragma once
 
-#include "run/report.h"
-#include "run/runstate.h"
+#include "core/report.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/assembly.h"
-#include "adjust/thresholds.h"
-#include "adjust/unknowns.h"
+#include "core/assembly.h"
+#include "core/stop.h"
+#include "core/thresholds.h"
+#include "core/unknowns.h"
 #include "input/levellingrecord.h"
 #include "input/names.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "run/stop.h"
 
 namespace kamir {
 

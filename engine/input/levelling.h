@@ -9,9 +9,9 @@
 // struck records are listed and kept apart for the GIS file only.
 #pragma once
 
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/stop.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "run/channels.h"
-#include "run/nameindex.h"
+#include "core/channels.h"
+#include "core/nameindex.h"
 
 namespace kamir {
 

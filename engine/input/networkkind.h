@@ -1,8 +1,10 @@
-// The kind of network and the counts of its point classes, as the
-// heights page of the input and the adjusted heights show them.
+// The kind of network and the counts of its point classes, and the block
+// that names them on the heights page of the input and again above the
+// adjusted heights.
 #pragma once
 
-#include "run/runstate.h"
+#include "core/report.h"
+#include "core/runstate.h"
 
 namespace kamir {
 
@@ -17,5 +19,10 @@ struct NetworkKind {
 
 // Of the point classes cls among IHOEH points.
 [[nodiscard]] NetworkKind network_kind(const PointClasses& cls, int IHOEH);
+
+// Free network: the datum and non-datum counts; connected network: the
+// counts of stochastic, hierarchical and new points, then an empty
+// record. Each record after ten blanks; nothing is counted.
+void write_network_kind(Report& rep, const NetworkKind& kind);
 
 }  // namespace kamir

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/approach.h"
-#include "adjust/thresholds.h"
-#include "adjust/unknowns.h"
+#include "core/approach.h"
+#include "core/banner.h"
+#include "core/stop.h"
+#include "core/thresholds.h"
+#include "core/unknowns.h"
 #include "input/essentials.h"
 #include "input/pointlist.h"
 #include "input/pointorder.h"
@@ -13,8 +15,6 @@
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "run/banner.h"
-#include "run/stop.h"
 
 namespace kamir {
 

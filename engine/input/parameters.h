@@ -9,10 +9,10 @@
 
 #include <string_view>
 
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 #include "kamir/version.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

@@ -1,6 +1,6 @@
 #include "input/pointlist.h"
 
-#include "adjust/assembly.h"
+#include "core/assembly.h"
 #include "io/fields.h"
 
 namespace kamir {

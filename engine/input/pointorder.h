@@ -8,7 +8,7 @@
 // linear in the number of points.
 #pragma once
 
-#include "run/workarrays.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

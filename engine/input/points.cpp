@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "adjust/thresholds.h"
+#include "core/stop.h"
+#include "core/thresholds.h"
+#include "input/networkkind.h"
 #include "input/stopmessage.h"
 #include "io/fields.h"
 #include "io/records.h"
-#include "reports/networkkind.h"
-#include "run/stop.h"
 
 namespace kamir {
 

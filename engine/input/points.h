@@ -1,9 +1,9 @@
 // The point records of the control file and the kind of network.
 #pragma once
 
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

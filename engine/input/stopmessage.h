@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/channels.h"
+#include "core/channels.h"
 
 namespace kamir {
 

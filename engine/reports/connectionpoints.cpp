@@ -106,19 +106,16 @@ const char* connection_point_columns(bool planning)
                       "VERB(I)  RED  TPRIO TPOST     GF      EP       EF  EF*SP";
 }
 
-void list_connection_points(Channels& ch, bool results_on, const TestGlobals& g, const PointTable& pts,
-                            const Solution& sol, int NBEW, GroupShare& group)
+void list_connection_points(Channels& ch, bool results_on, bool planning, const ConnectionPointResults& results)
 {
-    const ConnectionPointResults results = connection_point_results(g, pts, sol, NBEW);
     for (const ConnectionPointResult& pt : results.points) {
         const bool controlled = pt.test.controlled;
-        if (g.planning)
+        if (planning)
             (controlled ? planning_controlled : planning_uncontrolled)(ch, results_on, pt);
         else
             (controlled ? adjustment_controlled : adjustment_uncontrolled)(ch, results_on, pt);
     }
     write_group_block(ch.report, results.group);
-    group = results.group.share;
 }
 
 }  // namespace kamir

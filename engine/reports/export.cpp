@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "adjust/solution.h"
+#include "core/argtext.h"
+#include "core/files.h"
+#include "core/platform.h"
+#include "core/stop.h"
 #include "input/stopmessage.h"
 #include "io/cp437.h"
 #include "io/escape.h"
 #include "io/fields.h"
-#include "run/argtext.h"
-#include "run/files.h"
-#include "run/platform.h"
-#include "run/stop.h"
 
 namespace kamir {
 

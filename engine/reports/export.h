@@ -13,9 +13,9 @@
 #include <string>
 
 #include "adjust/solutioninterface.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

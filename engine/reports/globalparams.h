@@ -3,9 +3,9 @@
 #pragma once
 
 #include "adjust/globalcounts.h"
-#include "run/report.h"
-#include "run/results.h"
-#include "run/runstate.h"
+#include "core/report.h"
+#include "core/results.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "adjust/globaltest.h"
-#include "run/channels.h"
+#include "core/channels.h"
 
 namespace kamir {
 

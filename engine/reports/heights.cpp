@@ -3,10 +3,9 @@
 #include <string>
 
 #include "adjust/observationtests.h"
-#include "adjust/solution.h"
+#include "input/networkkind.h"
 #include "io/fields.h"
 #include "reports/connectionpoints.h"
-#include "reports/networkkind.h"
 
 namespace kamir {
 
@@ -113,18 +112,16 @@ void list_free(Channels& ch, bool results_on, const HeightResults& hr)
     list(ch, results_on, Layout::A, hr.datum);
 }
 
-// Returns the sums of the stochastic connection points.
-GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, const RunState& rs,
-                          const PointTable& pts, const Solution& sol, const HeightResults& hr)
+void list_connected(Channels& ch, bool results_on, const TestGlobals& g, const RunState& rs, const HeightResults& hr,
+                    const ConnectionPointResults& cp)
 {
     const PointClasses& cls = rs.net.cls;
-    GroupShare connection_points;
     if (cls.NBEW > 0) {
         ZEILEN(ch.report, 3);
         const Section stochastic{"  BEWEGLICHE ANSCHLUSSPUNKTE", "  ==========================", "/FPS-POST", "",
                                  true};
         heading(ch, results_on, stochastic, connection_point_columns(g.planning));
-        list_connection_points(ch, results_on, g, pts, sol, cls.NBEW, connection_points);
+        list_connection_points(ch, results_on, g.planning, cp);
     }
     if (cls.NNEU > 0) {
         heading(ch, results_on, kNew);
@@ -135,13 +132,11 @@ GroupShare list_connected(Channels& ch, bool results_on, const TestGlobals& g, c
         heading(ch, results_on, kHierarchical);
         list(ch, results_on, Layout::C, hr.hierarchical);
     }
-    return connection_points;
 }
 
 }  // namespace
 
-GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol,
-                  const HeightResults& hr)
+GroupShare HOEAUS(Channels& ch, const RunState& rs, const HeightResults& hr, const ConnectionPointResults& cp)
 {
     const TestGlobals g = test_globals(rs);
     const bool results_on = rs.IHTB == 1;
@@ -150,7 +145,10 @@ GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const
     write_title(ch.report);
     write_network_block(ch.report, hr.kind);
     write_table_head(ch.report, g.planning);
-    if (rs.net.cls.INETZ != 1) return list_connected(ch, results_on, g, rs, pts, sol, hr);
+    if (rs.net.cls.INETZ != 1) {
+        list_connected(ch, results_on, g, rs, hr, cp);
+        return cp.group.share;
+    }
     list_free(ch, results_on, hr);
     return GroupShare{};
 }

@@ -4,19 +4,18 @@
 // "/FPA-POST" in the results file.
 #pragma once
 
+#include "adjust/connectionresults.h"
 #include "adjust/heightresults.h"
-#include "adjust/solutioninterface.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
 
 namespace kamir {
 
 // Runs once after the levelling results, with the statistics of the
 // global test in rs.st: writes the heights hr and the stochastic
-// connection points with their tests. Returns the connection points'
+// connection points cp with their tests. Returns the connection points'
 // share for the network characteristics (nothing in a free network).
-[[nodiscard]] GroupShare HOEAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Solution& sol,
-                                const HeightResults& hr);
+[[nodiscard]] GroupShare HOEAUS(Channels& ch, const RunState& rs, const HeightResults& hr,
+                                const ConnectionPointResults& cp);
 
 }  // namespace kamir

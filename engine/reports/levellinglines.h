@@ -3,8 +3,8 @@
 #pragma once
 
 #include "adjust/levellingresults.h"
+#include "core/report.h"
 #include "io/fields.h"
-#include "run/report.h"
 
 namespace kamir {
 

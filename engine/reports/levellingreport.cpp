@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "adjust/levellingresults.h"
 #include "input/names.h"
 #include "io/fields.h"
 #include "reports/levellinglines.h"
@@ -107,9 +106,8 @@ void write_group_block(Report& rep, const GroupAccuracy& g)
 
 }  // namespace
 
-GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol)
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const LevellingResults& results)
 {
-    const LevellingResults results(rs, pts, niv, sol);
     const bool planning = results.tests().planning;
     const bool results_on = rs.IHTB == 1;
 

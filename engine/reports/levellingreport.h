@@ -4,15 +4,17 @@
 // accuracy of the levelling group, and "/TERR_DH-POST" in the results file.
 #pragma once
 
-#include "adjust/solutioninterface.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "adjust/levellingresults.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 
 // Runs once after the global test; returns the group's share for the
 // network characteristics (the driver keeps it in rs.st.NIVGRP).
-GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const Levelling& niv, const Solution& sol);
+// results: the records of the lines; pts: the names an unknown one is
+// looked up in.
+GroupShare NIVAUS(Channels& ch, const RunState& rs, const PointTable& pts, const LevellingResults& results);
 
 }  // namespace kamir

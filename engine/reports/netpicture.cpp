@@ -8,6 +8,10 @@
 #include "adjust/heightresults.h"
 #include "adjust/observationtests.h"
 #include "adjust/solution.h"
+#include "core/argtext.h"
+#include "core/files.h"
+#include "core/memorystop.h"
+#include "core/stop.h"
 #include "gps/sessionresults.h"
 #include "input/coordinates.h"
 #include "io/cp437.h"
@@ -17,10 +21,6 @@
 #include "io/records.h"
 #include "reports/geojson.h"
 #include "reports/netsvg.h"
-#include "run/argtext.h"
-#include "run/files.h"
-#include "run/steps.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -17,10 +17,10 @@
 #include "adjust/connectionresults.h"
 #include "adjust/levellingresults.h"
 #include "adjust/solutioninterface.h"
-#include "gps/sessionlines.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
+#include "reports/sessionlines.h"
 
 namespace kamir {
 

@@ -13,14 +13,14 @@ namespace {
 // The four values after a row's label: Omega F12.8, 2X, Sr F10.5, then s
 // (1X, F10.5, or in the levelling line of the results file 3X, F8.5),
 // 2X, F F5.2.
-Rec& values(Rec& r, const GroupFigures& g, bool narrow_s = false)
+Rec& values(Rec& r, const GroupAccuracy& g, bool narrow_s = false)
 {
-    r << F(12, 8, g.omega) << X(2) << F(10, 5, g.red);
+    r << F(12, 8, g.share.OMEGA) << X(2) << F(10, 5, g.share.RED);
     if (narrow_s)
-        r << X(3) << F(8, 5, g.s);
+        r << X(3) << F(8, 5, g.sigma);
     else
-        r << X(1) << F(10, 5, g.s);
-    return r << X(2) << F(5, 2, g.F);
+        r << X(1) << F(10, 5, g.sigma);
+    return r << X(2) << F(5, 2, g.factor);
 }
 
 void put_results(Channels& ch, const RunState& rs, Rec r)
@@ -74,7 +74,7 @@ void write_group_head(Report& rep)
 void write_sessions(Channels& ch, const RunState& rs, const NetworkStatistics& n)
 {
     int k = 0;
-    for (const GroupFigures& g : n.sessions) {
+    for (const GroupAccuracy& g : n.sessions) {
         ++k;
         put_results(ch, rs, values(Rec("SESSION") << I(3, k) << "  = " << X(2), g));
         ch.report.put(values(Rec("  SESSION ") << I(3, k) << " |" << X(2), g));
@@ -89,7 +89,7 @@ void write_sessions(Channels& ch, const RunState& rs, const NetworkStatistics& n
     put_results(ch, rs, values(Rec("GPS  global = ") << X(2), *n.gps));
 }
 
-void write_group(Channels& ch, const RunState& rs, const char* name, const GroupFigures& g,
+void write_group(Channels& ch, const RunState& rs, const char* name, const GroupAccuracy& g,
                  bool narrow_s_in_results)
 {
     put_results(ch, rs, values(Rec(name) << " = " << X(2), g, narrow_s_in_results));

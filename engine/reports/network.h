@@ -3,8 +3,8 @@
 #pragma once
 
 #include "adjust/networkstatistics.h"
-#include "run/channels.h"
-#include "run/runstate.h"
+#include "core/channels.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

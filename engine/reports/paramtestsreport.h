@@ -3,7 +3,7 @@
 #pragma once
 
 #include "adjust/paramtests.h"
-#include "run/channels.h"
+#include "core/channels.h"
 
 namespace kamir {
 

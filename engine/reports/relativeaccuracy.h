@@ -4,8 +4,8 @@
 #pragma once
 
 #include "adjust/relative.h"
-#include "run/channels.h"
-#include "run/runstate.h"
+#include "core/channels.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "adjust/testvalues.h"
-#include "run/report.h"
-#include "run/results.h"
+#include "core/report.h"
+#include "core/results.h"
 
 namespace kamir {
 

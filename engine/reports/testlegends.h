@@ -3,7 +3,7 @@
 #pragma once
 
 #include "adjust/observationtests.h"
-#include "run/report.h"
+#include "core/report.h"
 
 namespace kamir {
 

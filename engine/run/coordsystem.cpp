@@ -1,8 +1,8 @@
 #include "run/coordsystem.h"
 
+#include "core/stop.h"
 #include "input/coordinates.h"
 #include "io/fields.h"
-#include "run/stop.h"
 
 namespace kamir {
 

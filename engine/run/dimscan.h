@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 #include "io/textfile.h"
-#include "run/console.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

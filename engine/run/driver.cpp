@@ -6,20 +6,21 @@
 #include <ostream>
 #include <streambuf>
 
+#include "core/argtext.h"
+#include "core/banner.h"
+#include "core/channels.h"
+#include "core/files.h"
+#include "core/memorystop.h"
+#include "core/stop.h"
+#include "core/workarrays.h"
 #include "io/escape.h"
 #include "io/records.h"
 #include "kamir/kamir.h"
-#include "run/argtext.h"
-#include "run/banner.h"
-#include "run/channels.h"
 #include "run/coordsystem.h"
 #include "run/dimscan.h"
-#include "run/files.h"
 #include "run/inputerror.h"
 #include "run/steps.h"
 #include "run/summary.h"
-#include "run/stop.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "adjust/solverpath.h"
-#include "run/console.h"
+#include "core/console.h"
 
 namespace kamir {
 

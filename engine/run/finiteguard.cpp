@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "adjust/approach.h"
 #include "adjust/solution.h"
+#include "core/approach.h"
+#include "core/stop.h"
 #include "input/stopmessage.h"
-#include "run/stop.h"
 
 namespace kamir {
 

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "adjust/adjustedheights.h"
+#include "adjust/connectionresults.h"
 #include "adjust/determination.h"
+#include "adjust/levellingresults.h"
 #include "adjust/paramtests.h"
 #include "adjust/relative.h"
 #include "adjust/residualsum.h"
 #include "adjust/solution.h"
-#include "gps/sessionreport.h"
+#include "core/argtext.h"
+#include "core/files.h"
+#include "core/memorystop.h"
+#include "core/stop.h"
 #include "gps/sessions.h"
 #include "input/coordinates.h"
 #include "input/levelling.h"
@@ -25,11 +30,9 @@
 #include "reports/network.h"
 #include "reports/paramtestsreport.h"
 #include "reports/relativeaccuracy.h"
-#include "run/argtext.h"
+#include "reports/sessionreport.h"
 #include "run/dimscan.h"
-#include "run/files.h"
 #include "run/finiteguard.h"
-#include "run/stop.h"
 
 namespace kamir {
 
@@ -62,12 +65,6 @@ bool factor_fits(const RunState& rs, const WorkArrays& w, std::uint64_t memory_l
 }
 
 }  // namespace
-
-void stop_out_of_memory(Console& con)
-{
-    con.say(std::string(" ") + kNoMemory);
-    throw RunStop(KAMIR_NO_MEMORY, kNoMemory);
-}
 
 void read_network(Channels& ch, RunState& rs, WorkArrays& w, std::uint64_t memory_limit)
 {
@@ -121,14 +118,15 @@ void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& so
     const ParameterCard& card = rs.net.card;
     if (rs.net.NNIV > 0) {
         ch.progress("... AUSGABE DER " + count3(rs.net.NNIV) + " NIVELL.-BEOBACHTUNGEN");
-        rs.st.NIVGRP = NIVAUS(ch, rs, w.pts, w.niv, sol);
+        rs.st.NIVGRP = NIVAUS(ch, rs, w.pts, LevellingResults(rs, w.pts, w.niv, sol));
     }
     if (card.ISESS > 0 && card.IGPSTY == 0) {
         ch.progress("... AUSGABE DER " + count3(card.ISESS) + " RELATIVEN SESSIONS");
         rs.st.SESGRP = GPSAUS(ch, rs, w.pts, w.gps, sol);
     }
     ch.progress("... AUSGABE DER " + count3(card.IHOEH) + " HOEHEN ");
-    rs.st.BEWGRP = HOEAUS(ch, rs, w.pts, sol, height_results(rs, w.pts, sol));
+    rs.st.BEWGRP = HOEAUS(ch, rs, height_results(rs, w.pts, sol),
+                          connection_point_results(test_globals(rs), w.pts, sol, rs.net.cls.NBEW));
     ch.progress("... AUSGABE DER NETZCHARAKTERISTIK ");
     NETZCH(ch, rs, network_statistics(rs));
     if (card.IRELGEN > 0) {

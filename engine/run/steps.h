@@ -9,9 +9,9 @@
 
 #include "adjust/globaltest.h"
 #include "adjust/solutioninterface.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 
@@ -34,11 +34,5 @@ GlobalTest form_statistics(Channels& ch, RunState& rs, WorkArrays& w, const Solu
 // The reports after the statistics: levelling observations, GPS sessions,
 // heights, network characteristics, relative accuracy, export and picture.
 void write_reports(Channels& ch, RunState& rs, WorkArrays& w, const Solution& sol);
-
-// The stop reason when the arrays do not fit; the screen shows it after a blank.
-constexpr const char* kNoMemory = "PROGRAMMSTOP:ZUWENIG SPEICHER";
-
-// Says kNoMemory on the screen and stops the run.
-[[noreturn]] void stop_out_of_memory(Console& con);
 
 }  // namespace kamir

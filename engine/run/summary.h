@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adjust/globaltest.h"
-#include "run/runstate.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

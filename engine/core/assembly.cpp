@@ -1,8 +1,8 @@
-#include "adjust/assembly.h"
+#include "core/assembly.h"
 
 #include <algorithm>
 
-#include "adjust/lsqkernels.h"
+#include "core/matrixbounds.h"
 
 namespace kamir {
 

@@ -1,10 +1,10 @@
-#include "run/workarrays.h"
+#include "core/workarrays.h"
 
 #include <climits>
 #include <new>
 #include <stdexcept>
 
-#include "run/platform.h"
+#include "core/platform.h"
 
 namespace kamir {
 

@@ -1,11 +1,13 @@
-#include "gps/sessionreport.h"
+#include "reports/sessionreport.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "core/sinks.h"
 #include "gps/sessionpage.h"
 #include "io/fields.h"
-#include "run/sinks.h"
+#include "reports/sessiongrosserror.h"
+#include "reports/sessionlines.h"
 
 namespace kamir {
 
@@ -22,7 +24,7 @@ void write_observation(Channels& ch, const RunState& rs, const GpsObservation& o
     if (counted_first) ZEILEN(rep, 1);
     if (o.rejected) {
         ZEILEN(rep, 5);
-        GFBLOK(rep, o.gross_error_block());
+        GFBLOK(rep, {o.t.GF, o.infl.EP, o.EFX, o.EFXSP, o.EFXpost, o.EFXpostSP, o.SZ});
     }
     if (rs.IHTB == 1) ch.results.put(gps_results_line(o, planning));
     if (!counted_first) ZEILEN(rep, 1);

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "adjust/sparsenormals.h"
-#include "gps/session.h"
-#include "run/nameindex.h"
-#include "run/runstate.h"
+#include "core/matrix.h"
+#include "core/nameindex.h"
+#include "core/runstate.h"
+#include "core/session.h"
+#include "core/sparsenormals.h"
 
 namespace kamir {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "run/argtext.h"
+#include "core/argtext.h"
 #include "run/driver.h"
 
 namespace {

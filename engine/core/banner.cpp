@@ -1,4 +1,4 @@
-#include "run/banner.h"
+#include "core/banner.h"
 
 #include "kamir/version.h"
 

@@ -1,9 +1,9 @@
 // Warning sinks of the numerical routines connected to the run's channels.
 #pragma once
 
-#include "adjust/warnings.h"
-#include "run/console.h"
-#include "run/report.h"
+#include "core/console.h"
+#include "core/report.h"
+#include "core/warnings.h"
 
 namespace kamir {
 

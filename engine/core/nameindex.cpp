@@ -1,4 +1,4 @@
-#include "run/nameindex.h"
+#include "core/nameindex.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "adjust/matrix.h"
+#include "core/matrix.h"
 
 namespace kamir {
 

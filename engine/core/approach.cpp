@@ -1,4 +1,4 @@
-#include "adjust/approach.h"
+#include "core/approach.h"
 
 #include <array>
 
@@ -18,6 +18,14 @@ constexpr std::array<Approach, 9> kApproaches = {{
     {41, 4, "ABCDEFGHIM", 0, 9, true},
 }};
 
+// Polynomial terms of degree 1, 2 and 3 at (re, ho).
+std::array<double, 9> terms(double re, double ho)
+{
+    return {re, ho, re * re, re * ho, ho * ho, re * re * re, re * re * ho, re * ho * ho, ho * ho * ho};
+}
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
 }  // namespace
 
 const Approach* approach(int code)
@@ -25,6 +33,24 @@ const Approach* approach(int code)
     for (const Approach& a : kApproaches)
         if (a.code == code) return &a;
     return nullptr;
+}
+
+int NPARAM(int IANSATZ)
+{
+    const Approach* a = approach(IANSATZ);
+    return a ? a->params() : 0;
+}
+
+std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, double re0, double ho0,
+                                         double dh_gps)
+{
+    std::array<double, 10> a{};
+    const Approach* r = approach(IANSATZ);
+    if (!r) return a;
+    const std::array<double, 9> t = terms(re, ho), t0 = terms(re0, ho0);
+    for (int c = 0; c < r->terms; ++c) a[at(c)] = t[at(r->first_term + c)] - t0[at(r->first_term + c)];
+    if (r->with_scale) a[at(r->terms)] = dh_gps;
+    return a;
 }
 
 std::string approach_codes(std::string_view and_word)

@@ -1,4 +1,4 @@
-#include "gps/sessionlines.h"
+#include "reports/sessionlines.h"
 
 #include "io/cp437.h"
 

@@ -1,10 +1,10 @@
-#include "run/files.h"
+#include "core/files.h"
 
 #include <vector>
 
-#include "run/argtext.h"
-#include "run/platform.h"
-#include "run/stop.h"
+#include "core/argtext.h"
+#include "core/platform.h"
+#include "core/stop.h"
 
 namespace kamir {
 

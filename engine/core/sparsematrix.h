@@ -6,7 +6,7 @@
 #include <Eigen/SparseCore>
 #include <vector>
 
-#include "adjust/sparsenormals.h"
+#include "core/sparsenormals.h"
 
 namespace kamir::sparse {
 

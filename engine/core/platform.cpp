@@ -1,4 +1,4 @@
-#include "run/platform.h"
+#include "core/platform.h"
 
 #include <algorithm>
 #include <cstdint>

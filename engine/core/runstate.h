@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "adjust/unknowns.h"
+#include "core/argtext.h"
+#include "core/unknowns.h"
 #include "io/crs.h"
-#include "run/argtext.h"
 
 namespace kamir {
 
@@ -63,6 +63,22 @@ struct GroupShare {
     int rejected = 0;    // observations the tests rejected
 };
 
+// Critical values and error probabilities of all tests of a run
+// (dimensionless), fixed by the redundancy.
+struct TestCharacteristics {
+    double DELTA0 = 0.0;   // sqrt(lambda0)
+    double KTPRIO = 0.0;   // normalised residual
+    double KTPOST = 0.0;   // t-test
+    double FKRITG = 0.0;   // global test
+    double KPAPRIO = 0.0;  // parameter test, a priori
+    double KPAPOST = 0.0;  // parameter test, a posteriori
+    double ALFATG = 0.0, ALFATT = 0.0;
+    double BETATG = 0.0;  // power of the global test against lambda0
+    // Degrees of freedom as printed in the table: f and f - 1 as they
+    // stand, also where the computation caps them at 500.
+    int M_TG = 0, N_TT = 0, N_PAPOST = 0;
+};
+
 // Statistics shared by the result steps.
 struct Statistics {
     static constexpr double SIGMA0 = 0.005;  // a-priori s0, metres
@@ -75,14 +91,7 @@ struct Statistics {
     double OMEGA_NORMALS = 0.0;  // |l'Pl - x'n|, square metres: a check of OMEGA that loses digits when l'Pl >> v'Pv
     int NGPSDH = 0;          // number of GPS height differences
     int NRED = 0;            // redundancy (degrees of freedom)
-    double DELTA0 = 0.0;     // sqrt of the lower bound lambda0 of the non-centrality (dimensionless)
-    double KTPRIO = 0.0;     // critical value of the normalised residual (dimensionless)
-    double KTPOST = 0.0;     // critical value of the t-test (dimensionless)
-    double FKRITG = 0.0;     // critical value F of the global test (dimensionless)
-    double KPAPRIO = 0.0;    // critical value of the a-priori parameter test (dimensionless)
-    double KPAPOST = 0.0;    // critical value of the a-posteriori parameter test (dimensionless)
-    double ALFATG = 0.0;     // error probability of the global test (dimensionless)
-    double ALFATT = 0.0;     // error probability of the t-test (dimensionless)
+    TestCharacteristics tests;  // critical values and error probabilities, from the global test
     double SP = 0.0;         // largest standard deviation of a height, a priori, metres
     double SPPOST = 0.0;     // the same, a posteriori, metres
     double MPFPRIO = 0.0;    // mean standard deviation of the heights, a priori, metres

@@ -1,7 +1,7 @@
-#include "adjust/unknowns.h"
+#include "core/unknowns.h"
 
-#include "adjust/toolkit.h"
-#include "run/runstate.h"
+#include "core/approach.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

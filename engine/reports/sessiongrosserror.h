@@ -1,7 +1,7 @@
 // GFBLOK: the four report lines under a rejected GPS height difference.
 #pragma once
 
-#include "run/report.h"
+#include "core/report.h"
 
 namespace kamir {
 

@@ -1,4 +1,4 @@
-#include "run/argtext.h"
+#include "core/argtext.h"
 
 #include <algorithm>
 #include <array>

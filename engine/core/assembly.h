@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "adjust/matrix.h"
-#include "run/workarrays.h"
+#include "core/matrix.h"
+#include "core/workarrays.h"
 
 namespace kamir {
 

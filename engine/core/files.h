@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "run/channels.h"
-#include "run/runstate.h"
+#include "core/channels.h"
+#include "core/runstate.h"
 
 namespace kamir {
 

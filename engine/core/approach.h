@@ -8,6 +8,7 @@
 // table; an unknown code gives nullptr.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,15 @@ struct Approach {
 
 // The approach of `code`, nullptr for a code outside the table.
 const Approach* approach(int code);
+
+// Number of integration parameters of integration approach IANSATZ
+// (0 for an unknown code).
+int NPARAM(int IANSATZ);
+
+// Entries of the integration columns 1..NPARAM(IANSATZ) for a point at
+// (re, ho) against a reference at (re0, ho0); the rest stays 0.
+std::array<double, 10> integration_terms(int IANSATZ, double re, double ho, double re0, double ho0,
+                                         double dh_gps);
 
 // The valid codes for messages, `and_word` before the last:
 // "0, 1, 11, 2, 21, 3, 31, 4 UND 41".

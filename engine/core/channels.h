@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
+#include "core/report.h"
+#include "core/results.h"
 #include "io/textfile.h"
-#include "run/console.h"
-#include "run/report.h"
-#include "run/results.h"
 
 namespace kamir {
 

@@ -1,4 +1,4 @@
-#include "adjust/sparsenormals.h"
+#include "core/sparsenormals.h"
 
 #include <Eigen/OrderingMethods>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "adjust/sparsematrix.h"
+#include "core/sparsematrix.h"
 
 namespace kamir {
 

@@ -1,4 +1,4 @@
-#include "run/report.h"
+#include "core/report.h"
 
 namespace kamir {
 

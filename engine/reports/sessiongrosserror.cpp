@@ -1,4 +1,4 @@
-#include "gps/grosserror.h"
+#include "reports/sessiongrosserror.h"
 
 #include "io/fields.h"
 

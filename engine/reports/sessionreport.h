@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "adjust/solutioninterface.h"
+#include "core/channels.h"
+#include "core/runstate.h"
+#include "core/workarrays.h"
 #include "gps/sessionresults.h"
-#include "run/channels.h"
-#include "run/runstate.h"
-#include "run/workarrays.h"
 
 namespace kamir {
 
