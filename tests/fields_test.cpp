@@ -29,6 +29,9 @@ TEST(OutputFields, FixedPointFollowsFortranRules)
         {5, 2, 2.675, " 2.67"},          // 2.675 is 2.67499999... in binary
         {5, 2, -0.001, "-0.00"},         // negative value rounding to zero keeps its sign
         {5, 2, -0.0, " 0.00"},           // exact zero carries no sign
+        {5, 2, -2e-10, "-0.00"},         // above the noise level: signed
+        {5, 2, -5e-11, " 0.00"},         // rounding noise prints like zero
+        {16, 9, -9e-11, "     0.000000000"},
         {4, 2, -0.5, "-.50"},
         {3, 1, 99.96, "***"},            // rounds to 100.0: too wide
         {4, 1, -9.99, "****"},

@@ -114,6 +114,27 @@ TEST(SolverPaths, GeneratedNetworksGiveTheSameFilesOnBothPaths)
         }
 }
 
+// A ring with a spur of points each tied by one line only: those lines are
+// uncontrolled, their residuals rounding noise whose sign differs between
+// the paths (checked: the spur lines print "-0.0000" on one path and
+// "0.0000" on the other for some of them when the sign of noise shows).
+TEST(SolverPaths, UncontrolledLinesPrintTheSameZerosOnBothPaths)
+{
+    for (bool connected : {false, true}) {
+        Net net = ring(40, connected);
+        std::string last = net.points.front().name;
+        for (int k = 0; k < 40; ++k) {
+            const std::string name = "S" + std::to_string(100 + k);
+            net.points.push_back({name, 150.0 + 0.731 * k, 0, 0.0});
+            net.lines.push_back({last, name, 0.731 + 0.0137 * (k % 9), 0.001});
+            last = name;
+        }
+        ScratchDir dir;
+        const std::string ctl = dir.write("spur.agl", control_text(net));
+        expect_paths_agree(ctl, "", "spur connected=" + std::to_string(connected));
+    }
+}
+
 // A point without observations: both paths name it with the same
 // records and stop. The sparse path does not invert the singular system
 // (no dense fallback, whose cost the number of points sets), so only the

@@ -459,24 +459,32 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     const Factor& f = *f_;
     std::vector<std::vector<double>> above(at(heights));
     std::vector<double> values;
+    // Work arrays kept over the blocks: one block of columns is half a
+    // megabyte at 1,000 points, allocated anew it cost page faults.
+    Eigen::MatrixXd cols;
+    const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
+    std::vector<double> col(at(n_));
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
         // The steps of the factor's solve, its two permutations done by
         // placing the unit vectors and reading the columns in factor order.
-        Eigen::MatrixXd cols = Eigen::MatrixXd::Zero(n_, count);
+        cols.resize(n_, count);
+        cols.setZero();
         for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
         f.ldlt.matrixL().solveInPlace(cols);
-        cols = f.d.asDiagonal().inverse() * cols;
+        cols.array().colwise() *= d_inverse.array();
         f.ldlt.matrixU().solveInPlace(cols);
         values.resize(at(heights) * at(count));
-        std::vector<double> col(at(n_));
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
             for (int i = 0; i < n_; ++i) col[at(i)] = cols(f.perm[at(i)], c);
             correct_column(j, col);
             std::copy(above[at(j)].begin(), above[at(j)].end(), col.begin());
             std::vector<double>().swap(above[at(j)]);
-            for (int i = j + 1; i < heights; ++i) above[at(i)].push_back(col[at(i)]);
+            for (int i = j + 1; i < heights; ++i) {
+                if (above[at(i)].capacity() == 0) above[at(i)].reserve(at(i));
+                above[at(i)].push_back(col[at(i)]);
+            }
             std::copy_n(col.begin(), heights, values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)));
         }
         sink(first + 1, count, heights, values);

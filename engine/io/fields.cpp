@@ -9,6 +9,9 @@ namespace kamir::io {
 
 namespace {
 
+// Magnitude below which a value that rounds to zero prints without sign.
+constexpr double kSignedZeroMin = 1e-10;
+
 std::string stars(int w) { return std::string(w > 0 ? w : 0, '*'); }
 
 std::string right(int w, const std::string& s)
@@ -77,7 +80,7 @@ std::string fmt_f(int w, int d, double v)
     if (std::fabs(v) >= 1e30) return stars(w);  // far beyond any field
     std::string num = rounded_digits(v, d);     // "123.4500" or "0.0010"
     if (num == "*") return stars(w);
-    const bool negative = std::signbit(v) && v != 0.0;
+    const bool negative = std::signbit(v) && std::fabs(v) >= kSignedZeroMin;
     // Leading zero: present in num when |v| < 1 after rounding.
     const bool leading_zero = num.size() > 1 && num[0] == '0' && num[1] == '.';
     std::string with_sign = (negative ? "-" : "") + num;

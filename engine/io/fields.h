@@ -13,9 +13,9 @@
 //         with d = 0 the number ends in its point (F4.0 of 87 is " 87.");
 //         too wide -> w asterisks.
 //   Negative zero rule: a negative value that rounds to zero keeps its sign
-//         ("-0.00" for F5.2 of -0.001), because the sign still says which
-//         way a small residual points; an exact zero (also IEEE -0.0)
-//         prints without sign.
+//         ("-0.00" for F5.2 of -0.001), the way a small residual points;
+//         below 1e-10 (rounding noise, whose sign differs between solver
+//         paths) and at an exact zero (also IEEE -0.0) it prints unsigned.
 //   Ew.d  0.ddddE+xx form, used by Gw.d outside the fixed-point range.
 //   Gw.d  fixed form with four trailing blanks when 0.1 <= |x| < 10**d,
 //         else Ew.d (the pivot warning: "-0.1234567890E-10").

@@ -20,7 +20,7 @@
 #include "core/channels.h"
 #include "core/runstate.h"
 #include "core/workarrays.h"
-#include "reports/sessionlines.h"
+#include "gps/sessionresults.h"
 
 namespace kamir {
 

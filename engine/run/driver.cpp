@@ -78,7 +78,7 @@ public:
         }
         ch_.control.rewind();
         auto cap = capacities_from(scan.counts);
-        const bool sparse = takes_sparse_path(opt_.solver, scan.counts.points);
+        const bool sparse = takes_sparse_path(opt_.solver, scan.counts.points, scan.counts.levelling);
         if (!cap || !allocate_group_a(w_, *cap, scan.counts, limit(), sparse)) out_of_memory();
         rs_.cap = *cap;
         if (ch_.console_mode) {
