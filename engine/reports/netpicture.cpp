@@ -145,7 +145,7 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     NetPicture pic;
     pic.planning = g.planning;
     pic.free_network = rs.net.cls.INETZ == 1;
-    pic.global = {g, rs.st.TG, rs.st.FKRITG, rs.st.TG_ACCEPTED};
+    pic.global = {g, rs.st.TG, rs.st.tests.FKRITG, rs.st.TG_ACCEPTED};
     pic.connection_points = connection_point_results(g, pts, sol, pic.free_network ? 0 : rs.net.cls.NBEW).points;
     const std::vector<double> sd = height_sds(height_results(rs, pts, sol), pic.connection_points);
 
