@@ -79,10 +79,15 @@ def check_positions(doc, expected, coordinate_system, tolerance):
     lines = 0
     for f in doc["features"]:
         g, p = f["geometry"], f["properties"]
-        if g["type"] == "LineString":
+        if g["type"] != "LineString":
+            continue
+        # Levelling lines run from "from" to "to", GPS height differences
+        # from the session's reference point to its "point".
+        ends = ("reference", "point") if p["kind"] == "gps" else ("from", "to")
+        if p["kind"] == "levelling":
             lines += 1
-            if g["coordinates"] != [at[p["from"]], at[p["to"]]]:
-                fail("line %s does not end at its points" % p["nr"])
+        if g["coordinates"] != [at[p[ends[0]]], at[p[ends[1]]]]:
+            fail("%s feature %s does not end at its points" % (p["kind"], p.get("nr", p.get("session"))))
     if lines == 0:
         fail("no levelling line to check")
 
