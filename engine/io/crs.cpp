@@ -1,9 +1,12 @@
 #include "io/crs.h"
 
-#include <cmath>
-
 #ifdef KAMIR_WITH_PROJ
-#include <proj.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
+
+#include "io/crsmodule.h"
 #endif
 
 namespace kamir::io {
@@ -18,59 +21,93 @@ std::string quoted(const std::string& definition) { return "Das Koordinatensyste
 
 namespace {
 
-// PROJ writes its own errors to standard error; our messages say it all.
-void no_log(void*, int, const char*) {}
-
 constexpr double kAreaMargin = 1.0;  // degrees around the system's area of use
 
-// A CRS whose horizontal part is a projected system: a projected CRS
-// itself, or one bound to WGS 84 (+towgs84) or compound with heights.
-bool planimetric(PJ_CONTEXT* ctx, const PJ* crs)
+struct LoadedModule {
+    const KamirCrsModule* api = nullptr;
+    std::string problem;  // why it is not loaded, German
+};
+
+// Loads the module and keeps it loaded for the rest of the process.
+LoadedModule load_module(const std::string& path)
 {
-    switch (proj_get_type(crs)) {
-    case PJ_TYPE_PROJECTED_CRS: return true;
-    case PJ_TYPE_BOUND_CRS: {
-        PJ* base = proj_get_source_crs(ctx, crs);
-        const bool ok = base && planimetric(ctx, base);
-        proj_destroy(base);
-        return ok;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        return {nullptr, "das PROJ-Modul laesst sich nicht laden: " + std::string(why ? why : path.c_str())};
     }
-    case PJ_TYPE_COMPOUND_CRS: {
-        PJ* horizontal = proj_crs_get_sub_crs(ctx, crs, 0);
-        const bool ok = horizontal && planimetric(ctx, horizontal);
-        proj_destroy(horizontal);
-        return ok;
+    const auto* api = static_cast<const KamirCrsModule*>(dlsym(handle, KAMIR_CRS_MODULE_SYMBOL));
+    if (!api || api->abi != KAMIR_CRS_MODULE_ABI) {
+        dlclose(handle);
+        return {nullptr, path + " ist kein PROJ-Modul dieses Programms"};
     }
-    default: return false;
+    return {api, {}};
+}
+
+const char kAnchor = 0;  // an address inside the file that holds this code
+
+// The folder of libkamir.so, or of the program the engine is linked into:
+// where the build and the installation put the module. Never taken from
+// the input or the environment.
+std::string own_folder()
+{
+    Dl_info info{};
+    link_map* map = nullptr;
+    std::string file;
+    if (dladdr1(&kAnchor, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 && map && map->l_name &&
+        map->l_name[0] != '\0')
+        file = map->l_name;
+    else
+        file = "/proc/self/exe";  // the program itself
+    char* real = realpath(file.c_str(), nullptr);
+    if (real) {
+        file = real;
+        std::free(real);
+    }
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+const LoadedModule& crs_module()
+{
+    static const LoadedModule loaded = load_module(own_folder() + "/" KAMIR_CRS_MODULE_FILE);
+    return loaded;
+}
+
+// Why the module could not open the system `definition` names.
+std::string opening_problem(const std::string& definition, int opened)
+{
+    switch (opened) {
+    case KAMIR_CRS_NO_CONTEXT: return "PROJ kann nicht gestartet werden";
+    case KAMIR_CRS_NOT_PLANIMETRIC: return quoted(definition) + " ist kein ebenes (projiziertes) Koordinatensystem";
+    case KAMIR_CRS_NO_WAY_TO_WGS84: return quoted(definition) + " laesst sich nicht nach WGS 84 umrechnen";
+    default: return quoted(definition) + " ist PROJ nicht bekannt";
     }
 }
 
 }  // namespace
 
 struct WgsTransform::Impl {
-    PJ_CONTEXT* ctx = nullptr;
-    PJ* crs = nullptr;
-    PJ* to_wgs84 = nullptr;  // normalised: easting/northing in, longitude/latitude out
+    const KamirCrsModule* api = nullptr;
+    void* transform = nullptr;
     bool has_area = false;
     double west = 0.0, south = 0.0, east = 0.0, north = 0.0;
 
-    ~Impl()
-    {
-        proj_destroy(to_wgs84);
-        proj_destroy(crs);
-        proj_context_destroy(ctx);
-    }
+    Impl(const KamirCrsModule* a, void* t) : api(a), transform(t) {}
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { api->close(transform); }
 };
 
 bool crs_supported() { return true; }
 
+std::string crs_module_problem(const std::string& path) { return load_module(path).problem; }
+
 std::optional<LonLat> WgsTransform::to_wgs84(double east, double north) const
 {
-    proj_errno_reset(impl_->to_wgs84);
-    const PJ_COORD out = proj_trans(impl_->to_wgs84, PJ_FWD, proj_coord(east, north, 0.0, 0.0));
-    if (proj_errno(impl_->to_wgs84) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y))
-        return std::nullopt;
-    return LonLat{out.xy.x, out.xy.y};
+    LonLat p;
+    if (impl_->api->to_wgs84(impl_->transform, east, north, &p.lon, &p.lat) == 0) return std::nullopt;
+    return p;
 }
 
 bool WgsTransform::in_area(const LonLat& p) const
@@ -86,24 +123,18 @@ bool WgsTransform::in_area(const LonLat& p) const
 
 CrsOpening open_crs(const std::string& definition)
 {
-    auto impl = std::make_unique<WgsTransform::Impl>();
-    impl->ctx = proj_context_create();
-    if (!impl->ctx) return {nullptr, "PROJ kann nicht gestartet werden"};
-    proj_log_func(impl->ctx, nullptr, no_log);
-    impl->crs = proj_create(impl->ctx, definition.c_str());
-    if (!impl->crs) return {nullptr, quoted(definition) + " ist PROJ nicht bekannt"};
-    if (!proj_is_crs(impl->crs) || !planimetric(impl->ctx, impl->crs))
-        return {nullptr, quoted(definition) + " ist kein ebenes (projiziertes) Koordinatensystem"};
-    PJ* raw = proj_create_crs_to_crs(impl->ctx, definition.c_str(), "EPSG:4326", nullptr);
-    if (raw) {
-        impl->to_wgs84 = proj_normalize_for_visualization(impl->ctx, raw);
-        proj_destroy(raw);
-    }
-    if (!impl->to_wgs84)
-        return {nullptr, quoted(definition) + " laesst sich nicht nach WGS 84 umrechnen"};
-    impl->has_area = proj_get_area_of_use(impl->ctx, impl->crs, &impl->west, &impl->south, &impl->east,
-                                          &impl->north, nullptr) != 0 &&
-                     impl->west > -1000.0;
+    const LoadedModule& module = crs_module();
+    if (!module.api) return {nullptr, quoted(definition) + " ist nicht verwendbar: " + module.problem};
+    void* transform = nullptr;
+    const int opened = module.api->open(definition.c_str(), &transform);
+    if (opened != KAMIR_CRS_OK || !transform) return {nullptr, opening_problem(definition, opened)};
+    auto impl = std::make_unique<WgsTransform::Impl>(module.api, transform);
+    double bounds[4] = {};
+    impl->has_area = module.api->area(transform, bounds) != 0;
+    impl->west = bounds[0];
+    impl->south = bounds[1];
+    impl->east = bounds[2];
+    impl->north = bounds[3];
     return {std::make_shared<const WgsTransform>(std::move(impl)), {}};
 }
 
@@ -112,6 +143,8 @@ CrsOpening open_crs(const std::string& definition)
 struct WgsTransform::Impl {};
 
 bool crs_supported() { return false; }
+
+std::string crs_module_problem(const std::string&) { return "dieses Programm ist ohne PROJ gebaut"; }
 
 std::optional<LonLat> WgsTransform::to_wgs84(double, double) const { return std::nullopt; }
 

@@ -1,7 +1,9 @@
 // Coordinate systems of the coordinate file, through PROJ: whether a named
 // system is one PROJ knows and a planimetric (projected) one, and the
 // WGS 84 longitude and latitude of its coordinates. Every transformation
-// is PROJ's; a build without PROJ (the Windows build) knows no system.
+// is PROJ's, in a module of its own (libkamir_crs.so, next to the engine)
+// that is loaded the first time a system is named; a build without PROJ
+// (the Windows build) knows no system.
 #pragma once
 
 #include <memory>
@@ -47,5 +49,10 @@ struct CrsOpening {
     std::string problem;
 };
 CrsOpening open_crs(const std::string& definition);
+
+// Whether the PROJ module at `path` can be loaded: empty when it can,
+// otherwise the German reason. The engine itself loads only the one next
+// to it.
+std::string crs_module_problem(const std::string& path);
 
 }  // namespace kamir::io
