@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "input_fixture.h"
 #include "kamir/kamir.h"
 #include "kamir/version.h"
+#include "program_call.h"
 #include "reports_fixture.h"
 #include "support.h"
 
@@ -25,22 +25,12 @@ namespace {
 
 const std::string kFirst = std::string(KAMIR_EXAMPLES) + "/../docs/first-network/";
 
-struct Call {
-    int rc = -1;
-    std::string out, err;
-};
+using Call = kamir::test::ProgramCall;
 
 // Runs the console program with `args` (already quoted as needed).
 Call call(const ScratchDir& dir, const std::string& args)
 {
-    const std::string cmd = std::string(KAMIR_CONSOLE_PATH) + " " + args + " >" + dir.path("out.txt") + " 2>" +
-                            dir.path("err.txt") + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    Call c;
-    c.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.out = read_file(dir.path("out.txt"));
-    c.err = read_file(dir.path("err.txt"));
-    return c;
+    return kamir::test::call_program(dir, std::string(KAMIR_CONSOLE_PATH) + " " + args);
 }
 
 int occurrences(const std::string& text, const std::string& what)

@@ -3,13 +3,11 @@
 // message and the exit code of an unusable system.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "io/crs.h"
+#include "program_call.h"
 #include "support.h"
 
 using kamir::test::ScratchDir;
@@ -21,22 +19,12 @@ namespace fs = std::filesystem;
 
 const std::string kExamples = KAMIR_EXAMPLES;
 
-struct Call {
-    int rc = -1;
-    std::string out, err;
-};
+using Call = kamir::test::ProgramCall;
 
-// Runs `command` (quoted as needed) in `dir`, standard output and error kept.
+// Runs `command` (quoted as needed) in the folder `dir`.
 Call run(const ScratchDir& dir, const std::string& command)
 {
-    const std::string cmd = "cd " + dir.dir().string() + " && " + command + " >" + dir.path("out.txt") + " 2>" +
-                            dir.path("err.txt") + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    Call c;
-    c.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.out = read_file(dir.path("out.txt"));
-    c.err = read_file(dir.path("err.txt"));
-    return c;
+    return kamir::test::call_program(dir, "cd " + dir.dir().string() + " && " + command);
 }
 
 // The GPS example (Gauss-Krueger zone 3 eastings) with a coordinate system.
