@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace kamir::io {
 
@@ -65,7 +64,7 @@ char* integer_before(char* end, std::uint64_t v)
 }
 
 // |v|·10^d rounded to an integer in double arithmetic, when that gives the
-// rounding of the exact value under either tie rule; nullopt otherwise.
+// rounding of the exact value under either tie rule; false otherwise.
 //
 // Why it is exact: for 0 <= d <= 22, 10^d is a double, so Y = |v|·10^d is
 // exact and y = fl(Y) differs from it by at most ulp(y)/2 <= 2^-53·y (for a
@@ -74,15 +73,16 @@ char* integer_before(char* end, std::uint64_t v)
 // Y lies strictly on the same side of n + 1/2 as y and within 1/8 of it, so
 // Y rounds to n + 1 if f > 1/2 and to n if f < 1/2, whatever the tie rule.
 // Ties and values within that margin of one go to the exact expansion.
-std::optional<std::uint64_t> scaled_rounded(double a, int d)
+bool scaled_rounded(double a, int d, std::uint64_t& rounded)
 {
-    if (d < 0 || d > kMaxFastDecimals) return std::nullopt;
+    if (d < 0 || d > kMaxFastDecimals) return false;
     const double y = a * kPow10[d];
-    if (!(y < kFastLimit)) return std::nullopt;  // also NaN and infinity
+    if (!(y < kFastLimit)) return false;  // also NaN and infinity
     const double n = std::floor(y);
     const double f = y - n;
-    if (std::fabs(f - 0.5) <= y * 0x1p-51) return std::nullopt;
-    return static_cast<std::uint64_t>(n) + (f > 0.5 ? 1 : 0);
+    if (std::fabs(f - 0.5) <= y * 0x1p-51) return false;
+    rounded = static_cast<std::uint64_t>(n) + (f > 0.5 ? 1 : 0);
+    return true;
 }
 
 // "<integer digits>.<d digits>" of the scaled integer n, written in front
@@ -164,10 +164,10 @@ void append_f(std::string& out, int w, int d, double v)
     if (!std::isfinite(v) || d < 0 || d > 40) return stars(out, w);
     const double a = std::fabs(v);
     const bool negative = std::signbit(v) && a >= kSignedZeroMin;
-    if (const auto n = scaled_rounded(a, d)) {
+    if (std::uint64_t n = 0; scaled_rounded(a, d, n)) {
         char buf[48];
         char* const end = buf + sizeof buf;
-        return place_fixed(out, w, d, negative, fixed_text_before(end, *n, d), end);
+        return place_fixed(out, w, d, negative, fixed_text_before(end, n, d), end);
     }
     if (a >= 1e30) return stars(out, w);  // far beyond any field
     // |v| < 1e30 and d <= 40 keep the text well inside this buffer.
@@ -180,10 +180,10 @@ void append_f(std::string& out, int w, int d, double v)
 
 void append_fixed_nearest(std::string& out, double v, int d)
 {
-    if (const auto n = scaled_rounded(std::fabs(v), d)) {
+    if (std::uint64_t n = 0; scaled_rounded(std::fabs(v), d, n)) {
         char buf[48];
         char* const end = buf + sizeof buf;
-        char* p = d > 0 ? fixed_text_before(end, *n, d) : integer_before(end, *n);
+        char* p = d > 0 ? fixed_text_before(end, n, d) : integer_before(end, n);
         if (std::signbit(v)) *--p = '-';
         out.append(p, end);
         return;

@@ -66,8 +66,8 @@ struct A { int w; std::string_view s; };
 // One output record under construction.
 class Rec {
 public:
-    Rec() = default;
-    explicit Rec(std::string_view start) : text_(start) {}
+    Rec() { text_.reserve(kRoom); }
+    explicit Rec(std::string_view start) : Rec() { text_ += start; }
 
     Rec& operator<<(X f) { append_blanks(text_, f.n); return *this; }
     Rec& operator<<(I f) { append_i(text_, f.w, f.v); return *this; }
@@ -82,6 +82,9 @@ public:
     std::string take() { return std::move(text_); }
 
 private:
+    // Room for a whole line of the report or results file up front, so
+    // that the record grows without reallocating.
+    static constexpr std::size_t kRoom = 160;
     std::string text_;
 };
 
