@@ -32,6 +32,19 @@
 
 namespace kamir::io {
 
+// Each field is formed in place at the end of `out` (no temporaries); the
+// fmt_ forms return it as a string.
+void append_i(std::string& out, int w, long long v);
+void append_f(std::string& out, int w, int d, double v);
+void append_g(std::string& out, int w, int d, double v);
+void append_a(std::string& out, int w, std::string_view s);
+void append_blanks(std::string& out, int n);
+
+// v with d decimals as std::to_chars(first, last, v, chars_format::fixed, d)
+// writes it: rounded to nearest on the exact binary value, ties to even; a
+// minus sign on every negative value including -0.0; no point when d = 0.
+void append_fixed_nearest(std::string& out, double v, int d);
+
 std::string fmt_i(int w, long long v);
 std::string fmt_f(int w, int d, double v);
 std::string fmt_e(int w, int d, double v);
@@ -53,14 +66,14 @@ struct A { int w; std::string_view s; };
 // One output record under construction.
 class Rec {
 public:
-    Rec() = default;
-    explicit Rec(std::string_view start) : text_(start) {}
+    Rec() { text_.reserve(kRoom); }
+    explicit Rec(std::string_view start) : Rec() { text_ += start; }
 
-    Rec& operator<<(X f) { text_ += blanks(f.n); return *this; }
-    Rec& operator<<(I f) { text_ += fmt_i(f.w, f.v); return *this; }
-    Rec& operator<<(F f) { text_ += fmt_f(f.w, f.d, f.v); return *this; }
-    Rec& operator<<(G f) { text_ += fmt_g(f.w, f.d, f.v); return *this; }
-    Rec& operator<<(A f) { text_ += fmt_a(f.w, f.s); return *this; }
+    Rec& operator<<(X f) { append_blanks(text_, f.n); return *this; }
+    Rec& operator<<(I f) { append_i(text_, f.w, f.v); return *this; }
+    Rec& operator<<(F f) { append_f(text_, f.w, f.d, f.v); return *this; }
+    Rec& operator<<(G f) { append_g(text_, f.w, f.d, f.v); return *this; }
+    Rec& operator<<(A f) { append_a(text_, f.w, f.s); return *this; }
     Rec& operator<<(std::string_view s) { text_ += s; return *this; }
     Rec& operator<<(const char* s) { text_ += s; return *this; }
     Rec& operator<<(const std::string& s) { text_ += s; return *this; }
@@ -69,6 +82,9 @@ public:
     std::string take() { return std::move(text_); }
 
 private:
+    // Room for a whole line of the report or results file up front, so
+    // that the record grows without reallocating.
+    static constexpr std::size_t kRoom = 160;
     std::string text_;
 };
 
