@@ -1,6 +1,7 @@
 #include "reports/geojson.h"
 
 #include <cmath>
+#include <utility>
 
 #include "reports/svgwriter.h"
 
@@ -15,9 +16,17 @@ constexpr std::size_t kChunk = 64 * 1024;
 void append_string(std::string& text, std::string_view value)
 {
     text += '"';
-    for (char c : utf8_text(value)) {
-        if (c == '"' || c == '\\') text += '\\';
-        text += c;
+    const std::size_t start = text.size();
+    append_utf8_text(text, value);
+    // Escapes quotes and backslashes in place; most texts have none.
+    std::size_t k = text.find_first_of("\"\\", start);
+    if (k != std::string::npos) {
+        std::string tail = text.substr(k);
+        text.resize(k);
+        for (char c : tail) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
     }
     text += '"';
 }
@@ -40,13 +49,16 @@ public:
     Members& number(std::string_view name, double x, int decimals, bool present = true)
     {
         key(name);
-        text_ += present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
+        if (present && std::isfinite(x))
+            append_fixed(text_, x, decimals);
+        else
+            text_ += "null";
         return *this;
     }
     Members& integer(std::string_view name, long long n)
     {
         key(name);
-        text_ += std::to_string(n);
+        append_part(text_, n);
         return *this;
     }
     Members& flag(std::string_view name, bool value, bool present = true)
@@ -80,9 +92,15 @@ private:
 void append_position(std::string& text, const NetPicture& pic, const PicturePoint& p)
 {
     text += '[';
-    text += pic.wgs84 ? fixed_number(p.lon, 9) : fixed_number(p.east, 4);
+    if (pic.wgs84)
+        append_fixed(text, p.lon, 9);
+    else
+        append_fixed(text, p.east, 4);
     text += ", ";
-    text += pic.wgs84 ? fixed_number(p.lat, 9) : fixed_number(p.north, 4);
+    if (pic.wgs84)
+        append_fixed(text, p.lat, 9);
+    else
+        append_fixed(text, p.north, 4);
     text += ']';
 }
 
@@ -194,8 +212,10 @@ void append_collection_members(std::string& text, const NetPicture& pic)
         text += "null";
     else
         append_string(text, pic.geographic ? "EPSG:4326" : pic.crs);
-    text += ",\n \"s0_prior\": " + fixed_number(g.tests.s0, 7);
-    text += ",\n \"s0_post\": " + fixed_number(g.tests.s0post, 7);
+    text += ",\n \"s0_prior\": ";
+    append_fixed(text, g.tests.s0, 7);
+    text += ",\n \"s0_post\": ";
+    append_fixed(text, g.tests.s0post, 7);
     text += ",\n \"global_test\": ";
     Members(text)
         .integer("redundancy", g.tests.f)
@@ -206,39 +226,51 @@ void append_collection_members(std::string& text, const NetPicture& pic)
 
 }  // namespace
 
+GeoJsonWriter::GeoJsonWriter(const NetPicture& pic, TextOut out) : pic_(pic), out_(std::move(out))
+{
+    append_collection_members(text_, pic_);
+    text_ += ",\n \"features\": [\n";
+    for (const PicturePoint& p : pic_.points) {
+        next();
+        append_point(text_, pic_, p);
+    }
+}
+
+void GeoJsonWriter::next()
+{
+    if (out_ && text_.size() >= kChunk) {
+        out_(text_);
+        text_.clear();
+    }
+    if (!first_) text_ += ",\n";
+    first_ = false;
+}
+
+void GeoJsonWriter::line(const PictureLine& l)
+{
+    next();
+    append_line(text_, pic_, l);
+}
+
+std::string GeoJsonWriter::finish()
+{
+    pic_.for_each_struck_line([this](const PictureLine& l) { line(l); });
+    pic_.for_each_gps([this](const PictureGpsObservation& o) {
+        next();
+        append_gps(text_, pic_, o);
+    });
+    text_ += "\n ]}\n";
+    if (!out_) return std::move(text_);
+    out_(text_);
+    text_.clear();
+    return {};
+}
+
 std::string picture_geojson(const NetPicture& pic, const TextOut& out)
 {
-    std::string text;
-    append_collection_members(text, pic);
-    text += ",\n \"features\": [\n";
-    bool first = true;
-    // Separates the features and hands the text on in chunks.
-    const auto next = [&]() {
-        if (out && text.size() >= kChunk) {
-            out(text);
-            text.clear();
-        }
-        if (!first) text += ",\n";
-        first = false;
-    };
-    for (const PicturePoint& p : pic.points) {
-        next();
-        append_point(text, pic, p);
-    }
-    const LineVisitor add_line = [&](const PictureLine& l) {
-        next();
-        append_line(text, pic, l);
-    };
-    pic.for_each_line(add_line);
-    pic.for_each_struck_line(add_line);
-    pic.for_each_gps([&](const PictureGpsObservation& o) {
-        next();
-        append_gps(text, pic, o);
-    });
-    text += "\n ]}\n";
-    if (!out) return text;
-    out(text);
-    return {};
+    GeoJsonWriter geojson(pic, out);
+    pic.for_each_line([&geojson](const PictureLine& l) { geojson.line(l); });
+    return geojson.finish();
 }
 
 }  // namespace kamir
