@@ -55,6 +55,13 @@ public:
             text_ += "null";
         return *this;
     }
+    // A value formed beforehand (text or "null"), null when not present.
+    Members& formed(std::string_view name, std::string_view text, bool present)
+    {
+        key(name);
+        text_ += present ? text : "null";
+        return *this;
+    }
     Members& integer(std::string_view name, long long n)
     {
         key(name);
@@ -132,12 +139,16 @@ struct TestColumns {
     bool rejected = false;
 };
 
-void append_tests(Members& m, const TestGlobals& g, const TestColumns& t)
+using Criticals = GeoJsonWriter::Criticals;
+
+std::string critical_text(double x) { return std::isfinite(x) ? fixed_number(x, 3) : "null"; }
+
+void append_tests(Members& m, const Criticals& k, const TestColumns& t)
 {
     m.number("tprio", t.TPRIO, 3, t.tests)
-        .number("ktprio", g.KTPRIO, 3, t.tests)
+        .formed("ktprio", k.KTPRIO, t.tests)
         .number("tpost", t.TPOST, 3, t.tests)
-        .number("ktpost", g.KTPOST, 3, t.tests)
+        .formed("ktpost", k.KTPOST, t.tests)
         .number("gross_err", t.GF, 6, t.gross)
         .number("boundary", t.GRZW, 6, t.boundary)
         .flag("rejected", t.rejected);
@@ -149,7 +160,7 @@ TestColumns columns(const ObservationTest& t, bool planning)
             t.tested && planning,      t.GF,     t.GRZW,  t.rejected};
 }
 
-void append_point(std::string& text, const NetPicture& pic, const PicturePoint& p)
+void append_point(std::string& text, const NetPicture& pic, const Criticals& k, const PicturePoint& p)
 {
     open_feature(text, pic, p, nullptr);
     Members m(text);
@@ -158,7 +169,7 @@ void append_point(std::string& text, const NetPicture& pic, const PicturePoint& 
     if (p.connection >= 0) {
         const ObservationTest& t = pic.connection_points[static_cast<std::size_t>(p.connection)].test;
         m.number("residual", t.VERB, 6, !pic.planning).number("redundancy", t.r, 4);
-        append_tests(m, pic.global.tests, columns(t, pic.planning));
+        append_tests(m, k, columns(t, pic.planning));
     } else {
         for (const char* name : {"residual", "redundancy", "tprio", "ktprio", "tpost", "ktpost", "gross_err",
                                  "boundary", "rejected"})
@@ -167,7 +178,7 @@ void append_point(std::string& text, const NetPicture& pic, const PicturePoint& 
     close_feature(text);
 }
 
-void append_line(std::string& text, const NetPicture& pic, const PictureLine& line)
+void append_line(std::string& text, const NetPicture& pic, const Criticals& k, const PictureLine& line)
 {
     const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
@@ -177,12 +188,12 @@ void append_line(std::string& text, const NetPicture& pic, const PictureLine& li
     m.string("kind", "levelling").integer("nr", l.nr).string("from", a.name).string("to", b.name);
     m.number("dh", l.dh, 5).number("sigma", l.sigma, 6).number("length_km", l.length, 3, l.length >= 0.0);
     m.number("residual", l.test.VERB, 6, !pic.planning && !l.struck).number("redundancy", l.test.r, 4, !l.struck);
-    append_tests(m, pic.global.tests, columns(l.test, pic.planning));
+    append_tests(m, k, columns(l.test, pic.planning));
     m.flag("struck", l.struck);
     close_feature(text);
 }
 
-void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObservation& o)
+void append_gps(std::string& text, const NetPicture& pic, const Criticals& k, const PictureGpsObservation& o)
 {
     const PicturePoint& a = pic.points[static_cast<std::size_t>(o.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(o.to)];
@@ -192,7 +203,7 @@ void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObserv
     m.string("kind", "gps").integer("session", o.session).string("reference", a.name).string("point", b.name);
     m.number("dh", r.dh, 5).number("residual", r.VERB, 6, !pic.planning).number("redundancy", r.r, 4);
     const bool tests = r.controlled && !pic.planning;
-    append_tests(m, pic.global.tests,
+    append_tests(m, k,
                  {tests, r.t.TPRIO, r.t.TPOST, tests, r.controlled && pic.planning, r.t.GF, r.t.GRZW, r.rejected});
     close_feature(text);
 }
@@ -226,13 +237,15 @@ void append_collection_members(std::string& text, const NetPicture& pic)
 
 }  // namespace
 
-GeoJsonWriter::GeoJsonWriter(const NetPicture& pic, TextOut out) : pic_(pic), out_(std::move(out))
+GeoJsonWriter::GeoJsonWriter(const NetPicture& pic, TextOut out)
+    : pic_(pic), out_(std::move(out)),
+      criticals_{critical_text(pic.global.tests.KTPRIO), critical_text(pic.global.tests.KTPOST)}
 {
     append_collection_members(text_, pic_);
     text_ += ",\n \"features\": [\n";
     for (const PicturePoint& p : pic_.points) {
         next();
-        append_point(text_, pic_, p);
+        append_point(text_, pic_, criticals_, p);
     }
 }
 
@@ -249,7 +262,7 @@ void GeoJsonWriter::next()
 void GeoJsonWriter::line(const PictureLine& l)
 {
     next();
-    append_line(text_, pic_, l);
+    append_line(text_, pic_, criticals_, l);
 }
 
 std::string GeoJsonWriter::finish()
@@ -257,7 +270,7 @@ std::string GeoJsonWriter::finish()
     pic_.for_each_struck_line([this](const PictureLine& l) { line(l); });
     pic_.for_each_gps([this](const PictureGpsObservation& o) {
         next();
-        append_gps(text_, pic_, o);
+        append_gps(text_, pic_, criticals_, o);
     });
     text_ += "\n ]}\n";
     if (!out_) return std::move(text_);

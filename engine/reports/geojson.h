@@ -28,6 +28,12 @@ public:
     // Returns the text, or with `out` the empty rest.
     std::string finish();
 
+    // The critical values of the single tests, the same in every feature:
+    // their text (or null) formed once.
+    struct Criticals {
+        std::string KTPRIO, KTPOST;
+    };
+
 private:
     void next();  // separates the features, hands on a full buffer
 
@@ -35,6 +41,7 @@ private:
     TextOut out_;
     std::string text_;
     bool first_ = true;
+    Criticals criticals_;
 };
 
 // The whole GeoJSON text; with `out` handed there in pieces (the return

@@ -38,15 +38,17 @@ std::string metres_text(double m)
     return m >= 1000.0 ? fixed_number(m / 1000.0, 0) + " km" : fixed_number(m, 0) + " m";
 }
 
+// Colour, width and dash pattern of a line; the width's text is formed
+// once for all lines drawn with it.
 struct Stroke {
     const char* colour;
-    double width;
+    const FixedText& width;
     const char* dash = nullptr;
 };
 
 SvgWriter& put_stroke(SvgWriter& svg, const Stroke& s)
 {
-    svg.attr("stroke", s.colour).attr("stroke-width", mm(s.width)).attr("fill", "none");
+    svg.attr("stroke", s.colour).attr("stroke-width", s.width).attr("fill", "none");
     if (s.dash) svg.attr("stroke-dasharray", s.dash);
     return svg;
 }
@@ -62,14 +64,27 @@ void segment(SvgWriter& svg, double x1, double y1, double x2, double y2, const S
     put_stroke(start_segment(svg, x1, y1, x2, y2), s).end_empty();
 }
 
-// Symbol of a point class centred at (x, y), `k` times its full size,
-// with the class attribute `cls` when given.
-void symbol(SvgWriter& svg, int IPTYP, double x, double y, double k, const char* cls = nullptr)
+// A place on the page with the text of its coordinates, formed once for
+// the elements centred there.
+struct Spot {
+    double x, y;
+    FixedText cx{mm(x)}, cy{mm(y)};
+};
+
+// Symbols `k` times their full size.
+struct SymbolSize {
+    double k;
+    FixedText r{mm(1.2 * k)}, stroke{mm(0.35 * k)};
+};
+
+// Symbol of a point class centred at `at`, with the class attribute `cls`
+// when given.
+void symbol(SvgWriter& svg, int IPTYP, const Spot& at, const SymbolSize& size, const char* cls = nullptr)
 {
-    const double h = 1.4 * k;
+    const double x = at.x, y = at.y, k = size.k, h = 1.4 * k;
     if (IPTYP == 1) {
         svg.start("polygon")
-            .attr("points", mm(x), ",", mm(y - 1.7 * k), " ", mm(x - 1.6 * k), ",", mm(y + 1.1 * k), " ",
+            .attr("points", at.cx, ",", mm(y - 1.7 * k), " ", mm(x - 1.6 * k), ",", mm(y + 1.1 * k), " ",
                   mm(x + 1.6 * k), ",", mm(y + 1.1 * k))
             .attr("fill", "#000000");
     } else if (IPTYP == 2 || IPTYP == 4) {
@@ -78,43 +93,44 @@ void symbol(SvgWriter& svg, int IPTYP, double x, double y, double k, const char*
                   mm(y + h), " ", mm(x - h), ",", mm(y + h))
             .attr("fill", IPTYP == 4 ? "#000000" : "#ffffff");
     } else {
-        svg.start("circle").attr("cx", mm(x)).attr("cy", mm(y)).attr("r", mm(1.2 * k)).attr("fill", "#ffffff");
+        svg.start("circle").attr("cx", at.cx).attr("cy", at.cy).attr("r", size.r).attr("fill", "#ffffff");
     }
-    svg.attr("stroke", "#000000").attr("stroke-width", mm(0.35 * k));
+    svg.attr("stroke", "#000000").attr("stroke-width", size.stroke);
     if (cls) svg.attr("class", cls);
     svg.end_empty();
 }
 
-void reject_cross(SvgWriter& svg, double mx, double my, double c, double width, bool marked)
+void reject_cross(SvgWriter& svg, double mx, double my, double c, const FixedText& width, bool marked)
 {
-    const Stroke mark{kRejectColour, width};
     for (const double turn : {1.0, -1.0}) {
         start_segment(svg, mx - c, my - turn * c, mx + c, my + turn * c);
         if (marked) svg.attr("class", "verworfen-marke");
-        put_stroke(svg, mark).end_empty();
+        put_stroke(svg, {kRejectColour, width}).end_empty();
     }
 }
 
 // A circle that shows a standard deviation, radius `r` millimetres on the
 // page, with the class attribute `cls` when given.
-void sd_circle(SvgWriter& svg, double x, double y, double r, const char* cls = nullptr)
+void sd_circle(SvgWriter& svg, const Spot& at, double r, const char* cls = nullptr)
 {
+    static const FixedText thin(mm(0.2));
     svg.start("circle");
     if (cls) svg.attr("class", cls);
-    svg.attr("cx", mm(x))
-        .attr("cy", mm(y))
+    svg.attr("cx", at.cx)
+        .attr("cy", at.cy)
         .attr("r", mm(r))
         .attr("fill", "#2b6cb0")
         .attr("fill-opacity", "0.15")
         .attr("stroke", "#2b6cb0")
-        .attr("stroke-width", mm(0.2))
+        .attr("stroke-width", thin)
         .end_empty();
 }
 
 void draw_sessions(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l)
 {
     svg.open("g", {{"id", "gps-sessionen"}});
-    const Stroke session{kSessionColour, std::max(0.3 * l.size, 0.15), "1.5 1"};
+    const FixedText width(mm(std::max(0.3 * l.size, 0.15)));
+    const Stroke session{kSessionColour, width, "1.5 1"};
     for (const PictureSession& s : pic.sessions) {
         const PicturePoint& ref = pic.points[static_cast<std::size_t>(s.reference)];
         svg.start("g").attr("class", "session").attr("data-nr", s.nr).attr("data-reference", ref.name).open_here();
@@ -140,7 +156,7 @@ void draw_lines(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, P
 {
     svg.open("g", {{"id", "nivellement"}});
     std::size_t rejected_seen = 0;
-    const double width = std::max(0.7 * l.size, 0.3), cross_width = std::max(0.6 * l.size, 0.3);
+    const FixedText width(mm(std::max(0.7 * l.size, 0.3))), cross_width(mm(std::max(0.6 * l.size, 0.3)));
     pic.for_each_line([&](const PictureLine& line) {
         if (beside) beside(line);
         const LevellingLineResult& r = line.result;
@@ -148,7 +164,7 @@ void draw_lines(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, P
         const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
         const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
         const double x1 = l.x(a.east), y1 = l.y(a.north), x2 = l.x(b.east), y2 = l.y(b.north);
-        const Fixed redundancy{r.test.r, 3};
+        const FixedText redundancy(Fixed{r.test.r, 3});
         svg.open("g");
         svg.title("Nr. ", r.nr, " ", a.name, " - ", b.name, ", r = ", redundancy, rejected ? ", verworfen" : "");
         start_segment(svg, x1, y1, x2, y2)
@@ -181,10 +197,11 @@ void draw_points(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
                  double unit)
 {
     svg.open("g", {{"id", "punkte"}});
+    const SymbolSize size{l.size};
     for (std::size_t i = 0; i < pic.points.size(); ++i) {
         const PicturePoint& p = pic.points[i];
-        const double x = l.x(p.east), y = l.y(p.north);
-        const Fixed height{p.height, 4}, sd{p.sd * 1000.0, 2};
+        const Spot at{l.x(p.east), l.y(p.north)};
+        const FixedText height(Fixed{p.height, 4}), sd(Fixed{p.sd * 1000.0, 2});
         svg.start("g")
             .attr("class", "punkt")
             .attr("data-name", p.name)
@@ -194,8 +211,8 @@ void draw_points(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
             .open_here();
         svg.title(p.name, ": H = ", height, " m, s = ", sd, " mm");
         if (p.sd > 0.0)
-            sd_circle(svg, x, y, p.sd * 1000.0 / unit * kMaxCircle * l.size, "genauigkeit");
-        symbol(svg, p.IPTYP, x, y, l.size, "symbol");
+            sd_circle(svg, at, p.sd * 1000.0 / unit * kMaxCircle * l.size, "genauigkeit");
+        symbol(svg, p.IPTYP, at, size, "symbol");
         const PointLabel label = labels.point_label(i);
         if (label.name) label_text(svg, *label.name);
         if (label.sd) label_text(svg, *label.sd, "#2b6cb0");
@@ -296,10 +313,13 @@ void draw_legend(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
     const Attrs font{{"font-size", fixed_number(kLegendFont, 0)}};
     const double x0 = l.margin.x0, xt = x0 + 14.0;
     svg.open("g", {{"id", "legende"}});
+    const FixedText bold(mm(0.7)), cross(mm(0.6)), thin(mm(0.3));
+    const SymbolSize full{1.0};
     double y = l.margin.y0 + 4.0;
     for (const LegendRow& r : rows) {
         y += r.height;
         const double mid = r.kind == RowKind::circle ? y - r.height / 2.0 : y - 1.0;
+        const Spot at{x0 + 5.0, mid};
         switch (r.kind) {
         case RowKind::heading:
             svg.text(x0, y, r.text, {{"font-size", "3.5"}, {"font-weight", "bold"}});
@@ -308,17 +328,14 @@ void draw_legend(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
         case RowKind::left_out:
             svg.text(r.kind == RowKind::text ? x0 : xt, y, r.text, font);
             continue;
-        case RowKind::point_class: symbol(svg, r.code, x0 + 5.0, mid, 1.0); break;
-        case RowKind::redundancy: segment(svg, x0, mid, x0 + 10.0, mid, {kRClasses[r.code].colour, 0.7}); break;
+        case RowKind::point_class: symbol(svg, r.code, at, full); break;
+        case RowKind::redundancy: segment(svg, x0, mid, x0 + 10.0, mid, {kRClasses[r.code].colour, bold}); break;
         case RowKind::rejected:
-            segment(svg, x0, mid, x0 + 10.0, mid, {"#000000", 0.7, "2 1"});
-            reject_cross(svg, x0 + 5.0, mid, 1.8, 0.6, false);
+            segment(svg, x0, mid, x0 + 10.0, mid, {"#000000", bold, "2 1"});
+            reject_cross(svg, at.x, mid, 1.8, cross, false);
             break;
-        case RowKind::session: segment(svg, x0, mid, x0 + 10.0, mid, {kSessionColour, 0.3, "1.5 1"}); break;
-        case RowKind::circle: {
-            sd_circle(svg, x0 + 5.0, mid, kMaxCircle * l.size);
-            break;
-        }
+        case RowKind::session: segment(svg, x0, mid, x0 + 10.0, mid, {kSessionColour, thin, "1.5 1"}); break;
+        case RowKind::circle: sd_circle(svg, at, kMaxCircle * l.size); break;
         }
         svg.text(xt, mid + 1.0, r.text, font);
     }

@@ -53,11 +53,25 @@ struct Fixed {
 // A length in millimetres (two places).
 constexpr Fixed mm(double x) { return {x, 2}; }
 
+// The text of a number formed once for many elements.
+class FixedText {
+public:
+    explicit FixedText(Fixed x) : text_(fixed_text(room_, x.x, x.decimals)) {}
+    FixedText(const FixedText&) = delete;
+    FixedText& operator=(const FixedText&) = delete;
+    std::string_view view() const { return text_; }
+
+private:
+    char room_[kFixedRoom];
+    std::string_view text_;
+};
+
 // Appends a part of an attribute value or a text: text escaped, numbers
 // as digits.
 void append_part(std::string& out, std::string_view text);
 void append_part(std::string& out, Fixed x);
 void append_part(std::string& out, long long n);
+inline void append_part(std::string& out, const FixedText& x) { out += x.view(); }
 inline void append_part(std::string& out, const char* text) { append_part(out, std::string_view(text)); }
 inline void append_part(std::string& out, const std::string& text) { append_part(out, std::string_view(text)); }
 inline void append_part(std::string& out, int n) { append_part(out, static_cast<long long>(n)); }
