@@ -247,6 +247,10 @@ TEST(NetPicture, OutputThatWouldOverwriteAnInputOrCannotBeWrittenIsAFileError)
     const EngineRun blocked = run_engine(argtext(ctl, dir.path("b.aus"), koo2));
     EXPECT_EQ(blocked.outcome.status, KAMIR_FILE_ERROR);
     EXPECT_NE(blocked.outcome.message.find("b.aus.geojson"), std::string::npos);
+    // The picture beside it is written whole.
+    const std::string svg = read_file(dir.path("b.aus.svg"));
+    ASSERT_GE(svg.size(), 7u);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
 TEST(NetPicture, GpsExampleDrawsItsSessionsFromTheReferencePoints)

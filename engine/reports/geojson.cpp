@@ -1,6 +1,7 @@
 #include "reports/geojson.h"
 
 #include <cmath>
+#include <utility>
 
 #include "reports/svgwriter.h"
 
@@ -15,9 +16,17 @@ constexpr std::size_t kChunk = 64 * 1024;
 void append_string(std::string& text, std::string_view value)
 {
     text += '"';
-    for (char c : utf8_text(value)) {
-        if (c == '"' || c == '\\') text += '\\';
-        text += c;
+    const std::size_t start = text.size();
+    append_utf8_text(text, value);
+    // Escapes quotes and backslashes in place; most texts have none.
+    std::size_t k = text.find_first_of("\"\\", start);
+    if (k != std::string::npos) {
+        std::string tail = text.substr(k);
+        text.resize(k);
+        for (char c : tail) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
     }
     text += '"';
 }
@@ -40,13 +49,23 @@ public:
     Members& number(std::string_view name, double x, int decimals, bool present = true)
     {
         key(name);
-        text_ += present && std::isfinite(x) ? fixed_number(x, decimals) : "null";
+        if (present && std::isfinite(x))
+            append_fixed(text_, x, decimals);
+        else
+            text_ += "null";
+        return *this;
+    }
+    // A value formed beforehand (text or "null"), null when not present.
+    Members& formed(std::string_view name, std::string_view text, bool present)
+    {
+        key(name);
+        text_ += present ? text : "null";
         return *this;
     }
     Members& integer(std::string_view name, long long n)
     {
         key(name);
-        text_ += std::to_string(n);
+        append_part(text_, n);
         return *this;
     }
     Members& flag(std::string_view name, bool value, bool present = true)
@@ -80,9 +99,15 @@ private:
 void append_position(std::string& text, const NetPicture& pic, const PicturePoint& p)
 {
     text += '[';
-    text += pic.wgs84 ? fixed_number(p.lon, 9) : fixed_number(p.east, 4);
+    if (pic.wgs84)
+        append_fixed(text, p.lon, 9);
+    else
+        append_fixed(text, p.east, 4);
     text += ", ";
-    text += pic.wgs84 ? fixed_number(p.lat, 9) : fixed_number(p.north, 4);
+    if (pic.wgs84)
+        append_fixed(text, p.lat, 9);
+    else
+        append_fixed(text, p.north, 4);
     text += ']';
 }
 
@@ -114,12 +139,16 @@ struct TestColumns {
     bool rejected = false;
 };
 
-void append_tests(Members& m, const TestGlobals& g, const TestColumns& t)
+using Criticals = GeoJsonWriter::Criticals;
+
+std::string critical_text(double x) { return std::isfinite(x) ? fixed_number(x, 3) : "null"; }
+
+void append_tests(Members& m, const Criticals& k, const TestColumns& t)
 {
     m.number("tprio", t.TPRIO, 3, t.tests)
-        .number("ktprio", g.KTPRIO, 3, t.tests)
+        .formed("ktprio", k.KTPRIO, t.tests)
         .number("tpost", t.TPOST, 3, t.tests)
-        .number("ktpost", g.KTPOST, 3, t.tests)
+        .formed("ktpost", k.KTPOST, t.tests)
         .number("gross_err", t.GF, 6, t.gross)
         .number("boundary", t.GRZW, 6, t.boundary)
         .flag("rejected", t.rejected);
@@ -131,7 +160,7 @@ TestColumns columns(const ObservationTest& t, bool planning)
             t.tested && planning,      t.GF,     t.GRZW,  t.rejected};
 }
 
-void append_point(std::string& text, const NetPicture& pic, const PicturePoint& p)
+void append_point(std::string& text, const NetPicture& pic, const Criticals& k, const PicturePoint& p)
 {
     open_feature(text, pic, p, nullptr);
     Members m(text);
@@ -140,7 +169,7 @@ void append_point(std::string& text, const NetPicture& pic, const PicturePoint& 
     if (p.connection >= 0) {
         const ObservationTest& t = pic.connection_points[static_cast<std::size_t>(p.connection)].test;
         m.number("residual", t.VERB, 6, !pic.planning).number("redundancy", t.r, 4);
-        append_tests(m, pic.global.tests, columns(t, pic.planning));
+        append_tests(m, k, columns(t, pic.planning));
     } else {
         for (const char* name : {"residual", "redundancy", "tprio", "ktprio", "tpost", "ktpost", "gross_err",
                                  "boundary", "rejected"})
@@ -149,7 +178,7 @@ void append_point(std::string& text, const NetPicture& pic, const PicturePoint& 
     close_feature(text);
 }
 
-void append_line(std::string& text, const NetPicture& pic, const PictureLine& line)
+void append_line(std::string& text, const NetPicture& pic, const Criticals& k, const PictureLine& line)
 {
     const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
@@ -159,12 +188,12 @@ void append_line(std::string& text, const NetPicture& pic, const PictureLine& li
     m.string("kind", "levelling").integer("nr", l.nr).string("from", a.name).string("to", b.name);
     m.number("dh", l.dh, 5).number("sigma", l.sigma, 6).number("length_km", l.length, 3, l.length >= 0.0);
     m.number("residual", l.test.VERB, 6, !pic.planning && !l.struck).number("redundancy", l.test.r, 4, !l.struck);
-    append_tests(m, pic.global.tests, columns(l.test, pic.planning));
+    append_tests(m, k, columns(l.test, pic.planning));
     m.flag("struck", l.struck);
     close_feature(text);
 }
 
-void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObservation& o)
+void append_gps(std::string& text, const NetPicture& pic, const Criticals& k, const PictureGpsObservation& o)
 {
     const PicturePoint& a = pic.points[static_cast<std::size_t>(o.from)];
     const PicturePoint& b = pic.points[static_cast<std::size_t>(o.to)];
@@ -174,7 +203,7 @@ void append_gps(std::string& text, const NetPicture& pic, const PictureGpsObserv
     m.string("kind", "gps").integer("session", o.session).string("reference", a.name).string("point", b.name);
     m.number("dh", r.dh, 5).number("residual", r.VERB, 6, !pic.planning).number("redundancy", r.r, 4);
     const bool tests = r.controlled && !pic.planning;
-    append_tests(m, pic.global.tests,
+    append_tests(m, k,
                  {tests, r.t.TPRIO, r.t.TPOST, tests, r.controlled && pic.planning, r.t.GF, r.t.GRZW, r.rejected});
     close_feature(text);
 }
@@ -194,8 +223,10 @@ void append_collection_members(std::string& text, const NetPicture& pic)
         text += "null";
     else
         append_string(text, pic.geographic ? "EPSG:4326" : pic.crs);
-    text += ",\n \"s0_prior\": " + fixed_number(g.tests.s0, 7);
-    text += ",\n \"s0_post\": " + fixed_number(g.tests.s0post, 7);
+    text += ",\n \"s0_prior\": ";
+    append_fixed(text, g.tests.s0, 7);
+    text += ",\n \"s0_post\": ";
+    append_fixed(text, g.tests.s0post, 7);
     text += ",\n \"global_test\": ";
     Members(text)
         .integer("redundancy", g.tests.f)
@@ -206,39 +237,53 @@ void append_collection_members(std::string& text, const NetPicture& pic)
 
 }  // namespace
 
+GeoJsonWriter::GeoJsonWriter(const NetPicture& pic, TextOut out)
+    : pic_(pic), out_(std::move(out)),
+      criticals_{critical_text(pic.global.tests.KTPRIO), critical_text(pic.global.tests.KTPOST)}
+{
+    append_collection_members(text_, pic_);
+    text_ += ",\n \"features\": [\n";
+    for (const PicturePoint& p : pic_.points) {
+        next();
+        append_point(text_, pic_, criticals_, p);
+    }
+}
+
+void GeoJsonWriter::next()
+{
+    if (out_ && text_.size() >= kChunk) {
+        out_(text_);
+        text_.clear();
+    }
+    if (!first_) text_ += ",\n";
+    first_ = false;
+}
+
+void GeoJsonWriter::line(const PictureLine& l)
+{
+    next();
+    append_line(text_, pic_, criticals_, l);
+}
+
+std::string GeoJsonWriter::finish()
+{
+    pic_.for_each_struck_line([this](const PictureLine& l) { line(l); });
+    pic_.for_each_gps([this](const PictureGpsObservation& o) {
+        next();
+        append_gps(text_, pic_, criticals_, o);
+    });
+    text_ += "\n ]}\n";
+    if (!out_) return std::move(text_);
+    out_(text_);
+    text_.clear();
+    return {};
+}
+
 std::string picture_geojson(const NetPicture& pic, const TextOut& out)
 {
-    std::string text;
-    append_collection_members(text, pic);
-    text += ",\n \"features\": [\n";
-    bool first = true;
-    // Separates the features and hands the text on in chunks.
-    const auto next = [&]() {
-        if (out && text.size() >= kChunk) {
-            out(text);
-            text.clear();
-        }
-        if (!first) text += ",\n";
-        first = false;
-    };
-    for (const PicturePoint& p : pic.points) {
-        next();
-        append_point(text, pic, p);
-    }
-    const LineVisitor add_line = [&](const PictureLine& l) {
-        next();
-        append_line(text, pic, l);
-    };
-    pic.for_each_line(add_line);
-    pic.for_each_struck_line(add_line);
-    pic.for_each_gps([&](const PictureGpsObservation& o) {
-        next();
-        append_gps(text, pic, o);
-    });
-    text += "\n ]}\n";
-    if (!out) return text;
-    out(text);
-    return {};
+    GeoJsonWriter geojson(pic, out);
+    pic.for_each_line([&geojson](const PictureLine& l) { geojson.line(l); });
+    return geojson.finish();
 }
 
 }  // namespace kamir

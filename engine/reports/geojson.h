@@ -16,8 +16,36 @@
 
 namespace kamir {
 
-// The GeoJSON text; with `out` handed there feature by feature as it is
-// formed (the return value is then empty).
+// The GeoJSON text formed step by step, so that the levelling lines can
+// come from the same visit that draws them in the SVG: the collection's
+// members and the points first, then the levelling lines one by one, then
+// the struck lines and the GPS observations at finish(). With `out` the
+// text is handed there in pieces as it is formed.
+class GeoJsonWriter {
+public:
+    GeoJsonWriter(const NetPicture& pic, TextOut out = {});
+    void line(const PictureLine& l);
+    // Returns the text, or with `out` the empty rest.
+    std::string finish();
+
+    // The critical values of the single tests, the same in every feature:
+    // their text (or null) formed once.
+    struct Criticals {
+        std::string KTPRIO, KTPOST;
+    };
+
+private:
+    void next();  // separates the features, hands on a full buffer
+
+    const NetPicture& pic_;
+    TextOut out_;
+    std::string text_;
+    bool first_ = true;
+    Criticals criticals_;
+};
+
+// The whole GeoJSON text; with `out` handed there in pieces (the return
+// value is then empty).
 std::string picture_geojson(const NetPicture& pic, const TextOut& out = {});
 
 }  // namespace kamir

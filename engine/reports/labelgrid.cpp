@@ -30,13 +30,21 @@ BoxGrid::Span BoxGrid::span(const Box& b) const
 
 bool BoxGrid::is_free(const Box& b) const
 {
+    const auto overlaps = [&b](const Stored& o) { return b.overlaps({o.x0, o.y0, o.x1, o.y1}); };
     const Span s = span(b);
+    // A box listed in a cell of the span that overlaps `b` is what the
+    // search below would find.
+    const Blocker& last = blocker_;
+    if (last.box < boxes_.size() && s.i0 <= last.i && last.i <= s.i1 && s.j0 <= last.j && last.j <= s.j1 &&
+        overlaps(boxes_[last.box]))
+        return false;
     for (int j = s.j0; j <= s.j1; ++j)
         for (int i = s.i0; i <= s.i1; ++i)
-            for (std::uint32_t k : cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)]) {
-                const Stored& o = boxes_[k];
-                if (b.overlaps({o.x0, o.y0, o.x1, o.y1})) return false;
-            }
+            for (std::uint32_t k : cells_[cell_index(i, j)])
+                if (overlaps(boxes_[k])) {
+                    blocker_ = {k, i, j};
+                    return false;
+                }
     return true;
 }
 
@@ -46,8 +54,7 @@ void BoxGrid::add(const Box& b)
     boxes_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1), static_cast<float>(b.y1)});
     const Span s = span(b);
     for (int j = s.j0; j <= s.j1; ++j)
-        for (int i = s.i0; i <= s.i1; ++i)
-            cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i)].push_back(k);
+        for (int i = s.i0; i <= s.i1; ++i) cells_[cell_index(i, j)].push_back(k);
 }
 
 }  // namespace kamir

@@ -34,6 +34,10 @@ private:
         int i0, j0, i1, j1;
     };
     Span span(const Box& b) const;
+    std::size_t cell_index(int i, int j) const
+    {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+    }
 
     Box area_;
     double cell_ = 1.0;
@@ -44,6 +48,13 @@ private:
     };
     std::vector<Stored> boxes_;
     std::vector<std::vector<std::uint32_t>> cells_;
+    // The box that made the last query fail and a cell it is listed in:
+    // the tries around one place mostly fail on the same box.
+    struct Blocker {
+        std::uint32_t box = UINT32_MAX;
+        int i = 0, j = 0;
+    };
+    mutable Blocker blocker_;
 };
 
 }  // namespace kamir

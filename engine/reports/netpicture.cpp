@@ -32,17 +32,25 @@ std::string trimmed(const std::string& s)
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-// Writes an output as it is formed: never over an input of the run; a file
-// that cannot be created or loses bytes stops the run with a file error.
-void write_output(Channels& ch, const RunState& rs, const std::string& path,
-                  const std::function<void(const TextOut&)>& form)
+// Opens an output, never over an input of the run: empty, or why the file
+// cannot be written.
+std::string open_output(const RunState& rs, const std::string& path, io::OutFile& file)
 {
-    if (overwrites_input(path, rs)) file_error(ch.con, "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei");
-    io::OutFile file;
-    if (!file.open(path)) file_error(ch.con, "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden");
-    form([&file](std::string_view text) { file.write(text); });
+    if (overwrites_input(path, rs)) return "Die Ausgabe-Datei " + path + " ist zugleich eine Eingabe-Datei";
+    if (!file.open(path)) return "Die Ausgabe-Datei " + path + " kann nicht geschrieben werden";
+    return {};
+}
+
+// Closes a finished output; a file that lost bytes stops the run.
+void close_output(Channels& ch, const std::string& path, io::OutFile& file)
+{
     if (!file.close()) throw io::WriteError(path);
     ch.written.push_back(path);
+}
+
+TextOut into(io::OutFile& file)
+{
+    return [&file](std::string_view text) { file.write(text); };
 }
 
 // Names of the points left out, in the report and on the screen; nothing
@@ -229,8 +237,21 @@ void NETZBILD(Channels& ch, const RunState& rs, WorkArrays& w, const Solution& s
     pic.title = io::cp437_text(trimmed(ch.report.frame.PROJEKT));
 
     const std::string report = trim_name(rs.report_name);
-    write_output(ch, rs, report + ".svg", [&pic](const TextOut& out) { picture_svg(pic, out); });
-    write_output(ch, rs, report + ".geojson", [&pic](const TextOut& out) { picture_geojson(pic, out); });
+    const std::string svg_path = report + ".svg", geojson_path = report + ".geojson";
+    io::OutFile svg_file, geojson_file;
+    if (const std::string problem = open_output(rs, svg_path, svg_file); !problem.empty()) file_error(ch.con, problem);
+    // Both files are formed in one visit of the levelling lines, each line's
+    // record formed once for both. A GeoJSON file that cannot be written
+    // stops the run after the SVG, as when they were written one by one.
+    const std::string geojson_problem = open_output(rs, geojson_path, geojson_file);
+    std::optional<GeoJsonWriter> geojson;
+    if (geojson_problem.empty()) geojson.emplace(pic, into(geojson_file));
+    const LineVisitor beside = [&geojson](const PictureLine& l) { geojson->line(l); };
+    picture_svg(pic, into(svg_file), 0, geojson ? beside : LineVisitor());
+    close_output(ch, svg_path, svg_file);
+    if (!geojson) file_error(ch.con, geojson_problem);
+    geojson->finish();
+    close_output(ch, geojson_path, geojson_file);
 }
 
 }  // namespace kamir

@@ -38,102 +38,148 @@ std::string metres_text(double m)
     return m >= 1000.0 ? fixed_number(m / 1000.0, 0) + " km" : fixed_number(m, 0) + " m";
 }
 
-Attrs stroke(const std::string& colour, double width, const char* dash = nullptr)
+// Colour, width and dash pattern of a line; the width's text is formed
+// once for all lines drawn with it.
+struct Stroke {
+    const char* colour;
+    const FixedText& width;
+    const char* dash = nullptr;
+};
+
+SvgWriter& put_stroke(SvgWriter& svg, const Stroke& s)
 {
-    Attrs a{{"stroke", colour}, {"stroke-width", mm(width)}, {"fill", "none"}};
-    if (dash) a.emplace_back("stroke-dasharray", dash);
-    return a;
+    svg.attr("stroke", s.colour).attr("stroke-width", s.width).attr("fill", "none");
+    if (s.dash) svg.attr("stroke-dasharray", s.dash);
+    return svg;
 }
 
-void segment(SvgWriter& svg, double x1, double y1, double x2, double y2, Attrs attrs)
+// A line element from (x1, y1) to (x2, y2); its other attributes follow.
+SvgWriter& start_segment(SvgWriter& svg, double x1, double y1, double x2, double y2)
 {
-    Attrs all{{"x1", mm(x1)}, {"y1", mm(y1)}, {"x2", mm(x2)}, {"y2", mm(y2)}};
-    all.insert(all.end(), attrs.begin(), attrs.end());
-    svg.element("line", all);
+    return svg.start("line").attr("x1", mm(x1)).attr("y1", mm(y1)).attr("x2", mm(x2)).attr("y2", mm(y2));
 }
 
-// Symbol of a point class centred at (x, y), `k` times its full size.
-void symbol(SvgWriter& svg, int IPTYP, double x, double y, double k, Attrs attrs)
+void segment(SvgWriter& svg, double x1, double y1, double x2, double y2, const Stroke& s)
 {
-    const double h = 1.4 * k;
-    Attrs base;
+    put_stroke(start_segment(svg, x1, y1, x2, y2), s).end_empty();
+}
+
+// A place on the page with the text of its coordinates, formed once for
+// the elements centred there.
+struct Spot {
+    double x, y;
+    FixedText cx{mm(x)}, cy{mm(y)};
+};
+
+// Symbols `k` times their full size.
+struct SymbolSize {
+    double k;
+    FixedText r{mm(1.2 * k)}, stroke{mm(0.35 * k)};
+};
+
+// Symbol of a point class centred at `at`, with the class attribute `cls`
+// when given.
+void symbol(SvgWriter& svg, int IPTYP, const Spot& at, const SymbolSize& size, const char* cls = nullptr)
+{
+    const double x = at.x, y = at.y, k = size.k, h = 1.4 * k;
     if (IPTYP == 1) {
-        base = {{"points", mm(x) + "," + mm(y - 1.7 * k) + " " + mm(x - 1.6 * k) + "," + mm(y + 1.1 * k) + " " +
-                               mm(x + 1.6 * k) + "," + mm(y + 1.1 * k)},
-                {"fill", "#000000"}};
+        svg.start("polygon")
+            .attr("points", at.cx, ",", mm(y - 1.7 * k), " ", mm(x - 1.6 * k), ",", mm(y + 1.1 * k), " ",
+                  mm(x + 1.6 * k), ",", mm(y + 1.1 * k))
+            .attr("fill", "#000000");
     } else if (IPTYP == 2 || IPTYP == 4) {
-        base = {{"points", mm(x - h) + "," + mm(y - h) + " " + mm(x + h) + "," + mm(y - h) + " " + mm(x + h) +
-                               "," + mm(y + h) + " " + mm(x - h) + "," + mm(y + h)},
-                {"fill", IPTYP == 4 ? "#000000" : "#ffffff"}};
+        svg.start("polygon")
+            .attr("points", mm(x - h), ",", mm(y - h), " ", mm(x + h), ",", mm(y - h), " ", mm(x + h), ",",
+                  mm(y + h), " ", mm(x - h), ",", mm(y + h))
+            .attr("fill", IPTYP == 4 ? "#000000" : "#ffffff");
+    } else {
+        svg.start("circle").attr("cx", at.cx).attr("cy", at.cy).attr("r", size.r).attr("fill", "#ffffff");
     }
-    if (base.empty()) {
-        base = {{"cx", mm(x)}, {"cy", mm(y)}, {"r", mm(1.2 * k)}, {"fill", "#ffffff"}};
-    }
-    base.emplace_back("stroke", "#000000");
-    base.emplace_back("stroke-width", mm(0.35 * k));
-    base.insert(base.end(), attrs.begin(), attrs.end());
-    svg.element(base[0].first == "cx" ? "circle" : "polygon", base);
+    svg.attr("stroke", "#000000").attr("stroke-width", size.stroke);
+    if (cls) svg.attr("class", cls);
+    svg.end_empty();
 }
 
-void reject_cross(SvgWriter& svg, double mx, double my, double c, double width, bool marked)
+void reject_cross(SvgWriter& svg, double mx, double my, double c, const FixedText& width, bool marked)
 {
-    Attrs mark = stroke(kRejectColour, width);
-    if (marked) mark.insert(mark.begin(), {"class", "verworfen-marke"});
-    segment(svg, mx - c, my - c, mx + c, my + c, mark);
-    segment(svg, mx - c, my + c, mx + c, my - c, mark);
+    for (const double turn : {1.0, -1.0}) {
+        start_segment(svg, mx - c, my - turn * c, mx + c, my + turn * c);
+        if (marked) svg.attr("class", "verworfen-marke");
+        put_stroke(svg, {kRejectColour, width}).end_empty();
+    }
+}
+
+// A circle that shows a standard deviation, radius `r` millimetres on the
+// page, with the class attribute `cls` when given.
+void sd_circle(SvgWriter& svg, const Spot& at, double r, const char* cls = nullptr)
+{
+    static const FixedText thin(mm(0.2));
+    svg.start("circle");
+    if (cls) svg.attr("class", cls);
+    svg.attr("cx", at.cx)
+        .attr("cy", at.cy)
+        .attr("r", mm(r))
+        .attr("fill", "#2b6cb0")
+        .attr("fill-opacity", "0.15")
+        .attr("stroke", "#2b6cb0")
+        .attr("stroke-width", thin)
+        .end_empty();
 }
 
 void draw_sessions(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l)
 {
     svg.open("g", {{"id", "gps-sessionen"}});
+    const FixedText width(mm(std::max(0.3 * l.size, 0.15)));
+    const Stroke session{kSessionColour, width, "1.5 1"};
     for (const PictureSession& s : pic.sessions) {
         const PicturePoint& ref = pic.points[static_cast<std::size_t>(s.reference)];
-        svg.open("g", {{"class", "session"}, {"data-nr", std::to_string(s.nr)}, {"data-reference", ref.name}});
+        svg.start("g").attr("class", "session").attr("data-nr", s.nr).attr("data-reference", ref.name).open_here();
         for (int o : s.others) {
             const PicturePoint& p = pic.points[static_cast<std::size_t>(o)];
-            segment(svg, l.x(ref.east), l.y(ref.north), l.x(p.east), l.y(p.north),
-                    stroke(kSessionColour, std::max(0.3 * l.size, 0.15), "1.5 1"));
+            segment(svg, l.x(ref.east), l.y(ref.north), l.x(p.east), l.y(p.north), session);
         }
         svg.close();
     }
     svg.close();
 }
 
-void label_text(SvgWriter& svg, const PlacedText& t, const Attrs& attrs)
+// A placed label, coloured `fill` when given.
+void label_text(SvgWriter& svg, const PlacedText& t, const char* fill = nullptr)
 {
-    Attrs all{{"font-size", mm(t.font)}};
-    all.insert(all.end(), attrs.begin(), attrs.end());
-    svg.text(t.x, t.y, t.text, all);
+    svg.start_text(t.x, t.y).attr("font-size", mm(t.font));
+    if (fill) svg.attr("fill", fill);
+    svg.end_text(t.text);
 }
 
-void draw_lines(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, PictureLabels& labels)
+void draw_lines(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, PictureLabels& labels,
+                const LineVisitor& beside)
 {
     svg.open("g", {{"id", "nivellement"}});
     std::size_t rejected_seen = 0;
+    const FixedText width(mm(std::max(0.7 * l.size, 0.3))), cross_width(mm(std::max(0.6 * l.size, 0.3)));
     pic.for_each_line([&](const PictureLine& line) {
+        if (beside) beside(line);
         const LevellingLineResult& r = line.result;
         const bool rejected = r.test.rejected;
         const PicturePoint& a = pic.points[static_cast<std::size_t>(line.from)];
         const PicturePoint& b = pic.points[static_cast<std::size_t>(line.to)];
         const double x1 = l.x(a.east), y1 = l.y(a.north), x2 = l.x(b.east), y2 = l.y(b.north);
-        Attrs attrs = stroke(kRClasses[redundancy_class(r.test.r)].colour, std::max(0.7 * l.size, 0.3),
-                             rejected ? "2 1" : nullptr);
-        attrs.insert(attrs.begin(), {{"class", rejected ? "niv verworfen" : "niv"},
-                                     {"data-nr", std::to_string(r.nr)},
-                                     {"data-from", a.name},
-                                     {"data-to", b.name},
-                                     {"data-r", fixed_number(r.test.r, 3)},
-                                     {"data-rejected", rejected ? "1" : "0"}});
+        const FixedText redundancy(Fixed{r.test.r, 3});
         svg.open("g");
-        svg.title("Nr. " + std::to_string(r.nr) + " " + a.name + " - " + b.name + ", r = " + fixed_number(r.test.r, 3) +
-                  (rejected ? ", verworfen" : ""));
-        segment(svg, x1, y1, x2, y2, attrs);
+        svg.title("Nr. ", r.nr, " ", a.name, " - ", b.name, ", r = ", redundancy, rejected ? ", verworfen" : "");
+        start_segment(svg, x1, y1, x2, y2)
+            .attr("class", rejected ? "niv verworfen" : "niv")
+            .attr("data-nr", r.nr)
+            .attr("data-from", a.name)
+            .attr("data-to", b.name)
+            .attr("data-r", redundancy)
+            .attr("data-rejected", rejected ? "1" : "0");
+        put_stroke(svg, {kRClasses[redundancy_class(r.test.r)].colour, width, rejected ? "2 1" : nullptr}).end_empty();
         const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
-        const std::string nr = std::to_string(r.nr);
         const std::optional<PlacedText> number =
-            rejected ? labels.rejected_number(rejected_seen++, nr) : labels.place_number(mx, my, nr);
-        if (number) label_text(svg, *number, {{"fill", "#555555"}});
-        if (rejected) reject_cross(svg, mx, my, labels.cross_half(), std::max(0.6 * l.size, 0.3), true);
+            rejected ? labels.rejected_number(rejected_seen++) : labels.place_number(mx, my, r.nr);
+        if (number) label_text(svg, *number, "#555555");
+        if (rejected) reject_cross(svg, mx, my, labels.cross_half(), cross_width, true);
         svg.close();
     });
     svg.close();
@@ -151,23 +197,25 @@ void draw_points(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
                  double unit)
 {
     svg.open("g", {{"id", "punkte"}});
+    const SymbolSize size{l.size};
     for (std::size_t i = 0; i < pic.points.size(); ++i) {
         const PicturePoint& p = pic.points[i];
-        const double x = l.x(p.east), y = l.y(p.north);
-        svg.open("g", {{"class", "punkt"},
-                       {"data-name", p.name},
-                       {"data-class", point_class_name(p.IPTYP)},
-                       {"data-height", fixed_number(p.height, 4)},
-                       {"data-sd", fixed_number(p.sd * 1000.0, 2)}});
-        svg.title(p.name + ": H = " + fixed_number(p.height, 4) + " m, s = " + fixed_number(p.sd * 1000.0, 2) + " mm");
+        const Spot at{l.x(p.east), l.y(p.north)};
+        const FixedText height(Fixed{p.height, 4}), sd(Fixed{p.sd * 1000.0, 2});
+        svg.start("g")
+            .attr("class", "punkt")
+            .attr("data-name", p.name)
+            .attr("data-class", point_class_name(p.IPTYP))
+            .attr("data-height", height)
+            .attr("data-sd", sd)
+            .open_here();
+        svg.title(p.name, ": H = ", height, " m, s = ", sd, " mm");
         if (p.sd > 0.0)
-            svg.element("circle", {{"class", "genauigkeit"}, {"cx", mm(x)}, {"cy", mm(y)},
-                                   {"r", mm(p.sd * 1000.0 / unit * kMaxCircle * l.size)}, {"fill", "#2b6cb0"},
-                                   {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"}, {"stroke-width", mm(0.2)}});
-        symbol(svg, p.IPTYP, x, y, l.size, {{"class", "symbol"}});
+            sd_circle(svg, at, p.sd * 1000.0 / unit * kMaxCircle * l.size, "genauigkeit");
+        symbol(svg, p.IPTYP, at, size, "symbol");
         const PointLabel label = labels.point_label(i);
-        if (label.name) label_text(svg, *label.name, {});
-        if (label.sd) label_text(svg, *label.sd, {{"fill", "#2b6cb0"}});
+        if (label.name) label_text(svg, *label.name);
+        if (label.sd) label_text(svg, *label.sd, "#2b6cb0");
         svg.close();
     }
     svg.close();
@@ -177,9 +225,11 @@ void draw_north_arrow(SvgWriter& svg, const PictureLayout& l)
 {
     const double nx = l.margin.x1 - kRightColumn / 2.0, ny = l.margin.y0 + 5.0;
     svg.open("g", {{"id", "nordpfeil"}});
-    svg.element("polygon", {{"points", mm(nx) + "," + mm(ny) + " " + mm(nx - 2.5) + "," + mm(ny + 9.0) + " " +
-                                           mm(nx) + "," + mm(ny + 7.0) + " " + mm(nx + 2.5) + "," + mm(ny + 9.0)},
-                            {"fill", "#000000"}});
+    svg.start("polygon")
+        .attr("points", mm(nx), ",", mm(ny), " ", mm(nx - 2.5), ",", mm(ny + 9.0), " ", mm(nx), ",", mm(ny + 7.0), " ",
+              mm(nx + 2.5), ",", mm(ny + 9.0))
+        .attr("fill", "#000000")
+        .end_empty();
     svg.text(nx, ny + 13.0, "N", {{"font-size", "4"}, {"text-anchor", "middle"}, {"font-weight", "bold"}});
     svg.close();
 }
@@ -190,9 +240,10 @@ void draw_scale_bar(SvgWriter& svg, const PictureLayout& l)
     const double len = nice_ceil(20.0 / l.true_scale);
     const double w = len * l.true_scale, x0 = l.margin.x1 - kRightColumn + 4.0, y0 = l.margin.y0 + 27.0;
     svg.open("g", {{"id", "massstab"}, {"data-metres", fixed_number(len, 0)}});
-    svg.element("rect", {{"x", mm(x0)}, {"y", mm(y0)}, {"width", mm(w / 2.0)}, {"height", "1.50"}, {"fill", "#000000"}});
-    svg.element("rect", {{"x", mm(x0)}, {"y", mm(y0)}, {"width", mm(w)}, {"height", "1.50"}, {"fill", "none"},
-                         {"stroke", "#000000"}, {"stroke-width", mm(0.25)}});
+    svg.start("rect").attr("x", mm(x0)).attr("y", mm(y0)).attr("width", mm(w / 2.0)).attr("height", "1.50");
+    svg.attr("fill", "#000000").end_empty();
+    svg.start("rect").attr("x", mm(x0)).attr("y", mm(y0)).attr("width", mm(w)).attr("height", "1.50");
+    svg.attr("fill", "none").attr("stroke", "#000000").attr("stroke-width", mm(0.25)).end_empty();
     svg.text(x0, y0 - 1.2, "0", {{"font-size", "2.8"}, {"text-anchor", "middle"}});
     svg.text(x0 + w, y0 - 1.2, metres_text(len), {{"font-size", "2.8"}, {"text-anchor", "middle"}});
     svg.close();
@@ -262,10 +313,13 @@ void draw_legend(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
     const Attrs font{{"font-size", fixed_number(kLegendFont, 0)}};
     const double x0 = l.margin.x0, xt = x0 + 14.0;
     svg.open("g", {{"id", "legende"}});
+    const FixedText bold(mm(0.7)), cross(mm(0.6)), thin(mm(0.3));
+    const SymbolSize full{1.0};
     double y = l.margin.y0 + 4.0;
     for (const LegendRow& r : rows) {
         y += r.height;
         const double mid = r.kind == RowKind::circle ? y - r.height / 2.0 : y - 1.0;
+        const Spot at{x0 + 5.0, mid};
         switch (r.kind) {
         case RowKind::heading:
             svg.text(x0, y, r.text, {{"font-size", "3.5"}, {"font-weight", "bold"}});
@@ -274,19 +328,14 @@ void draw_legend(SvgWriter& svg, const NetPicture& pic, const PictureLayout& l, 
         case RowKind::left_out:
             svg.text(r.kind == RowKind::text ? x0 : xt, y, r.text, font);
             continue;
-        case RowKind::point_class: symbol(svg, r.code, x0 + 5.0, mid, 1.0, {}); break;
-        case RowKind::redundancy: segment(svg, x0, mid, x0 + 10.0, mid, stroke(kRClasses[r.code].colour, 0.7)); break;
+        case RowKind::point_class: symbol(svg, r.code, at, full); break;
+        case RowKind::redundancy: segment(svg, x0, mid, x0 + 10.0, mid, {kRClasses[r.code].colour, bold}); break;
         case RowKind::rejected:
-            segment(svg, x0, mid, x0 + 10.0, mid, stroke("#000000", 0.7, "2 1"));
-            reject_cross(svg, x0 + 5.0, mid, 1.8, 0.6, false);
+            segment(svg, x0, mid, x0 + 10.0, mid, {"#000000", bold, "2 1"});
+            reject_cross(svg, at.x, mid, 1.8, cross, false);
             break;
-        case RowKind::session: segment(svg, x0, mid, x0 + 10.0, mid, stroke(kSessionColour, 0.3, "1.5 1")); break;
-        case RowKind::circle: {
-            svg.element("circle", {{"cx", mm(x0 + 5.0)}, {"cy", mm(mid)}, {"r", mm(kMaxCircle * l.size)},
-                                   {"fill", "#2b6cb0"}, {"fill-opacity", "0.15"}, {"stroke", "#2b6cb0"},
-                                   {"stroke-width", mm(0.2)}});
-            break;
-        }
+        case RowKind::session: segment(svg, x0, mid, x0 + 10.0, mid, {kSessionColour, thin, "1.5 1"}); break;
+        case RowKind::circle: sd_circle(svg, at, kMaxCircle * l.size); break;
         }
         svg.text(xt, mid + 1.0, r.text, font);
     }
@@ -311,7 +360,7 @@ double nice_ceil(double x)
 
 int redundancy_class(double r) { return r < 0.1 ? 0 : r < 0.3 ? 1 : r < 0.5 ? 2 : 3; }
 
-std::string picture_svg(const NetPicture& pic, const TextOut& out, int largest_sheet)
+std::string picture_svg(const NetPicture& pic, const TextOut& out, int largest_sheet, const LineVisitor& beside)
 {
     const double unit = sd_unit(pic);
     // The legend is laid out for an A4 sheet at full symbol size, which
@@ -322,15 +371,19 @@ std::string picture_svg(const NetPicture& pic, const TextOut& out, int largest_s
     PictureLabels labels(pic, l);
 
     SvgWriter svg(l.page_w, l.page_h, out);
-    svg.title("Netzbild " + pic.title);
-    svg.element("rect", {{"width", mm(l.page_w)}, {"height", mm(l.page_h)}, {"fill", "#ffffff"}});
+    svg.title("Netzbild ", pic.title);
+    svg.start("rect").attr("width", mm(l.page_w)).attr("height", mm(l.page_h)).attr("fill", "#ffffff").end_empty();
     svg.text(l.frame.x0, 14.0, "Netzbild: " + pic.title, {{"font-size", "5"}, {"font-weight", "bold"}});
-    svg.element("rect", {{"id", "kartenrahmen"}, {"x", mm(l.frame.x0)}, {"y", mm(l.frame.y0)},
-                         {"width", mm(l.frame.x1 - l.frame.x0)}, {"height", mm(l.frame.y1 - l.frame.y0)},
-                         {"fill", "none"}, {"stroke", "#000000"}, {"stroke-width", mm(0.3)}});
+    svg.start("rect")
+        .attr("id", "kartenrahmen")
+        .attr("x", mm(l.frame.x0))
+        .attr("y", mm(l.frame.y0))
+        .attr("width", mm(l.frame.x1 - l.frame.x0))
+        .attr("height", mm(l.frame.y1 - l.frame.y0));
+    svg.attr("fill", "none").attr("stroke", "#000000").attr("stroke-width", mm(0.3)).end_empty();
     svg.open("g", {{"id", "karte"}});
     draw_sessions(svg, pic, l);
-    draw_lines(svg, pic, l, labels);
+    draw_lines(svg, pic, l, labels, beside);
     draw_points(svg, pic, l, labels, unit);
     svg.close();
     draw_legend(svg, pic, l, rows);

@@ -19,7 +19,10 @@ int redundancy_class(double r);
 
 // The SVG text; with `out` handed there in pieces as it is formed (the
 // return value is then empty). The sheet is A4 or larger, up to A
-// `largest_sheet` (0 for A0).
-std::string picture_svg(const NetPicture& pic, const TextOut& out = {}, int largest_sheet = 0);
+// `largest_sheet` (0 for A0). `beside`, when given, receives each levelling
+// line as it is drawn, so that another output is formed from the same
+// records.
+std::string picture_svg(const NetPicture& pic, const TextOut& out = {}, int largest_sheet = 0,
+                        const LineVisitor& beside = {});
 
 }  // namespace kamir

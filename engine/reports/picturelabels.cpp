@@ -75,7 +75,7 @@ PictureLabels::PictureLabels(const NetPicture& pic, const PictureLayout& layout)
         const double mx = (l_.x(a.east) + l_.x(b.east)) / 2.0, my = (l_.y(a.north) + l_.y(b.north)) / 2.0;
         const double c = cross_half_ + 0.3 * l_.size;
         grid_.add({mx - c, my - c, mx + c, my + c});
-        rejected_.push_back({mx, my, -1});
+        rejected_.push_back({mx, my, line.result.nr, -1});
     });
 
     std::vector<std::uint32_t> order(pic.points.size());
@@ -89,12 +89,8 @@ PictureLabels::PictureLabels(const NetPicture& pic, const PictureLayout& layout)
                                              [&](std::uint32_t i) { return is_fixed(pic.points[i]); });
     for (auto it = order.begin(); it != others; ++it) point_choice_[*it] = place_point(pic.points[*it]);
     // The numbers of the rejected lines, in the order of the control file.
-    std::size_t k = 0;
-    pic.for_each_line([&](const PictureLine& line) {
-        if (!line.result.test.rejected) return;
-        RejectedMark& m = rejected_[k++];
-        m.choice = place_line_number(m.x, m.y, std::to_string(line.result.nr), cross_half_ + 0.3 * l_.size);
-    });
+    for (RejectedMark& m : rejected_)
+        m.choice = place_line_number(m.x, m.y, std::to_string(m.nr), cross_half_ + 0.3 * l_.size);
     for (auto it = others; it != order.end(); ++it) point_choice_[*it] = place_point(pic.points[*it]);
 }
 
@@ -151,19 +147,20 @@ PlacedText PictureLabels::number_text(double mx, double my, const std::string& n
     return {b.x0, b.y0 + kTextAscent * number_font_, number_font_, nr};
 }
 
-std::optional<PlacedText> PictureLabels::rejected_number(std::size_t k, const std::string& nr) const
+std::optional<PlacedText> PictureLabels::rejected_number(std::size_t k) const
 {
     const RejectedMark& m = rejected_[k];
     if (m.choice < 0) return std::nullopt;
-    return number_text(m.x, m.y, nr, cross_half_ + 0.3 * l_.size, m.choice);
+    return number_text(m.x, m.y, std::to_string(m.nr), cross_half_ + 0.3 * l_.size, m.choice);
 }
 
-std::optional<PlacedText> PictureLabels::place_number(double mx, double my, const std::string& nr)
+std::optional<PlacedText> PictureLabels::place_number(double mx, double my, int nr)
 {
     const double off = 0.6 * std::max(l_.size, 0.7);
-    const std::int8_t c = place_line_number(mx, my, nr, off);
+    const std::string text = std::to_string(nr);
+    const std::int8_t c = place_line_number(mx, my, text, off);
     if (c < 0) return std::nullopt;
-    return number_text(mx, my, nr, off, c);
+    return number_text(mx, my, text, off, c);
 }
 
 }  // namespace kamir

@@ -39,9 +39,9 @@ public:
 
     PointLabel point_label(std::size_t point) const;
     // Number of the k-th rejected line in drawing order, where placed.
-    std::optional<PlacedText> rejected_number(std::size_t k, const std::string& nr) const;
-    // Places the number of a line that is not rejected, midpoint (mx, my).
-    std::optional<PlacedText> place_number(double mx, double my, const std::string& nr);
+    std::optional<PlacedText> rejected_number(std::size_t k) const;
+    // Places the number `nr` of a line that is not rejected, midpoint (mx, my).
+    std::optional<PlacedText> place_number(double mx, double my, int nr);
     // Half the width of the cross on a rejected line.
     double cross_half() const { return cross_half_; }
 
@@ -59,6 +59,7 @@ private:
     std::vector<std::int8_t> point_choice_;  // per point: -1 none, else the place (and name only or not)
     struct RejectedMark {
         double x, y;
+        int nr;
         std::int8_t choice;
     };
     std::vector<RejectedMark> rejected_;

@@ -37,35 +37,36 @@ void append_escaped(std::string& out, std::string_view text)
     }
 }
 
-void append_attributes(std::string& out, const Attrs& attrs)
+}  // namespace
+
+std::string_view fixed_text(char (&room)[kFixedRoom], double x, int decimals)
 {
-    for (const Attr& a : attrs) {
-        out += ' ';
-        out += a.first;
-        out += "=\"";
-        append_escaped(out, a.second);
-        out += '"';
-    }
+    if (!std::isfinite(x)) throw std::domain_error("Zahl im Netzbild nicht endlich");
+    const auto res = std::to_chars(room, room + kFixedRoom, x, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    if (res.ec != std::errc()) throw std::length_error("Zahl im Netzbild zu lang");
+    const bool negative_zero = room[0] == '-' && std::all_of(room + 1, res.ptr, [](char c) { return c == '0' || c == '.'; });
+    const char* first = negative_zero ? room + 1 : room;
+    return {first, static_cast<std::size_t>(res.ptr - first)};
 }
 
-}  // namespace
+void append_fixed(std::string& out, double x, int decimals)
+{
+    char room[kFixedRoom];
+    out += fixed_text(room, x, decimals);
+}
 
 std::string fixed_number(double x, int decimals)
 {
-    if (!std::isfinite(x)) throw std::domain_error("Zahl im Netzbild nicht endlich");
-    // Room for the largest double in fixed notation with its decimals.
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::clamp(decimals, 0, 60));
-    if (res.ec != std::errc()) throw std::length_error("Zahl im Netzbild zu lang");
-    const bool negative_zero = buf[0] == '-' && std::all_of(buf + 1, res.ptr, [](char c) { return c == '0' || c == '.'; });
-    return std::string(negative_zero ? buf + 1 : buf, res.ptr);
+    char room[kFixedRoom];
+    return std::string(fixed_text(room, x, decimals));
 }
 
-std::string utf8_text(std::string_view text)
+void append_utf8_text(std::string& out, std::string_view text)
 {
-    if (plain_ascii(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
+    if (plain_ascii(text)) {
+        out += text;
+        return;
+    }
     while (!text.empty()) {
         const std::size_t n = io::utf8_sequence_length(text);
         const std::string_view seq = text.substr(0, n ? n : 1);
@@ -78,6 +79,13 @@ std::string utf8_text(std::string_view text)
             out.append(seq);
         text.remove_prefix(seq.size());
     }
+}
+
+std::string utf8_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    append_utf8_text(out, text);
     return out;
 }
 
@@ -110,24 +118,59 @@ std::string xml_escape(std::string_view text)
     return out;
 }
 
+void append_part(std::string& out, std::string_view text) { append_escaped(out, text); }
+
+void append_part(std::string& out, Fixed x) { append_fixed(out, x.x, x.decimals); }
+
+void append_part(std::string& out, long long n)
+{
+    char room[24];
+    const auto res = std::to_chars(room, room + sizeof room, n);
+    out.append(room, res.ptr);
+}
+
 SvgWriter::SvgWriter(double width_mm, double height_mm, std::function<void(std::string_view)> out)
     : sink_(std::move(out))
 {
     out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
-                 {"width", mm(width_mm) + "mm"},
-                 {"height", mm(height_mm) + "mm"},
-                 {"viewBox", "0 0 " + mm(width_mm) + " " + mm(height_mm)},
-                 {"font-family", "sans-serif"}});
+    start("svg")
+        .attr("xmlns", "http://www.w3.org/2000/svg")
+        .attr("width", mm(width_mm), "mm")
+        .attr("height", mm(height_mm), "mm")
+        .attr("viewBox", "0 0 ", mm(width_mm), " ", mm(height_mm))
+        .attr("font-family", "sans-serif")
+        .open_here();
 }
 
-void SvgWriter::start_tag(std::string_view tag, const Attrs& attrs, bool empty)
+void SvgWriter::indent() { out_.append(open_.size() * 2, ' '); }
+
+SvgWriter& SvgWriter::start(std::string_view tag)
 {
-    out_.append(open_.size() * 2, ' ');
+    indent();
     out_ += '<';
     out_ += tag;
-    append_attributes(out_, attrs);
-    out_ += empty ? "/>\n" : ">\n";
+    tag_ = tag;
+    return *this;
+}
+
+SvgWriter& SvgWriter::start_text(double x, double y) { return start("text").attr("x", mm(x)).attr("y", mm(y)); }
+
+SvgWriter& SvgWriter::attrs(const Attrs& list)
+{
+    for (const Attr& a : list) attr(a.first, a.second);
+    return *this;
+}
+
+void SvgWriter::open_here()
+{
+    out_ += ">\n";
+    open_.emplace_back(tag_);
+    pass_on();
+}
+
+void SvgWriter::end_empty()
+{
+    out_ += "/>\n";
     pass_on();
 }
 
@@ -139,46 +182,25 @@ void SvgWriter::pass_on()
     out_.clear();
 }
 
-void SvgWriter::open(std::string_view tag, const Attrs& attrs)
-{
-    start_tag(tag, attrs, false);
-    open_.emplace_back(tag);
-}
+void SvgWriter::open(std::string_view tag, const Attrs& list) { start(tag).attrs(list).open_here(); }
 
 void SvgWriter::close()
 {
     if (open_.empty()) return;
-    const std::string tag = open_.back();
-    open_.pop_back();
-    out_.append(open_.size() * 2, ' ');
+    const std::size_t depth = open_.size() - 1;
+    out_.append(depth * 2, ' ');
     out_ += "</";
-    out_ += tag;
+    out_ += open_.back();
     out_ += ">\n";
+    open_.pop_back();
     pass_on();
 }
 
-void SvgWriter::element(std::string_view tag, const Attrs& attrs) { start_tag(tag, attrs, true); }
+void SvgWriter::element(std::string_view tag, const Attrs& list) { start(tag).attrs(list).end_empty(); }
 
-void SvgWriter::text(double x, double y, std::string_view content, const Attrs& attrs)
+void SvgWriter::text(double x, double y, std::string_view content, const Attrs& list)
 {
-    Attrs all{{"x", mm(x)}, {"y", mm(y)}};
-    all.insert(all.end(), attrs.begin(), attrs.end());
-    out_.append(open_.size() * 2, ' ');
-    out_ += "<text";
-    append_attributes(out_, all);
-    out_ += '>';
-    append_escaped(out_, content);
-    out_ += "</text>\n";
-    pass_on();
-}
-
-void SvgWriter::title(std::string_view content)
-{
-    out_.append(open_.size() * 2, ' ');
-    out_ += "<title>";
-    append_escaped(out_, content);
-    out_ += "</title>\n";
-    pass_on();
+    start_text(x, y).attrs(list).end_text(content);
 }
 
 std::string SvgWriter::finish()
