@@ -8,7 +8,8 @@ constexpr int kShortestChars = 24;
 
 // Writes v at p exactly as std::to_chars(p, p + kShortestChars, v) does
 // (fixed or scientific, whichever is shorter, fixed on a tie); returns the
-// end. p must have room for kShortestChars characters.
+// end. p must have room for kShortestChars characters: the text is formed
+// in whole words, which may overwrite a few characters after its end.
 char* put_shortest(char* p, double v);
 
 }  // namespace kamir::io
