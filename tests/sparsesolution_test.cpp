@@ -354,6 +354,30 @@ TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
     EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](int s) { return s == 1; }));
 }
 
+TEST(SparseSolution, StreamedHeightsAreExactlySymmetricWhateverTheBlock)
+{
+    // A free network with further unknowns: every block size gives the same
+    // bits, and each pair (i, j) is the same number both ways.
+    const Network net = make_network(40, false, 2, 5, 11);
+    const int h = 37;  // fewer heights than unknowns
+    const SparseSolution sol(sparse_system(net), net.datum, nullptr);
+    ASSERT_TRUE(sol.positive_definite());
+    const auto streamed = [&](int block) {
+        std::vector<double> q(static_cast<std::size_t>(h * h));
+        sol.stream_columns(h, block, [&](int first, int count, int rows, const std::vector<double>& v) {
+            std::copy_n(v.begin(), rows * count, q.begin() + (first - 1) * h);
+        });
+        return q;
+    };
+    const std::vector<double> single = streamed(1);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < i; ++j) EXPECT_EQ(single[i * h + j], single[j * h + i]) << i << "," << j;
+    for (const int block : {2, 5, 16, 36, 37, 64}) {
+        const std::vector<double> q = streamed(block);
+        for (std::size_t k = 0; k < q.size(); ++k) ASSERT_EQ(q[k], single[k]) << "block " << block << ", entry " << k;
+    }
+}
+
 TEST(SparseSolution, SmallPivotIsReported)
 {
     // Points 6 and 7 are tied together strongly but to the chain 1..5 only

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,24 @@ namespace {
 constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Solves L' X = B in place, L unit lower triangular with its strict
+// lower triangle in `l`, for `count` right-hand sides stored by rows (row i
+// of X at x + i * count). Each column undergoes the same operations in the
+// same order as in Eigen's solve of one vector; only the columns run side
+// by side, a row's stretch at a time.
+void solve_unit_upper(const sparse::SpMat& l, double* x, int count)
+{
+    for (int i = static_cast<int>(l.cols()) - 1; i >= 0; --i) {
+        double* xi = x + at(i) * at(count);
+        for (sparse::SpMat::InnerIterator it(l, i); it; ++it) {
+            if (it.index() <= i) continue;
+            const double v = it.value();
+            const double* xk = x + at(it.index()) * at(count);
+            for (int c = 0; c < count; ++c) xi[c] -= v * xk[c];
+        }
+    }
+}
 
 // Eigen's LDL' with AMD ordering, which can also take the ordering the
 // size estimate found instead of finding it again.
@@ -453,17 +472,20 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     if (heights < 0 || heights > n_ || block < 1) throw std::out_of_range("SparseSolution::stream_columns");
     // Two solves give Q(i, j) and Q(j, i) with different rounding. Each
     // pair is taken from the earlier of its two columns, so the streamed
-    // matrix is exactly symmetric: above[j] gathers Q(i, j), i < j, from
-    // the columns i as they pass and is freed once column j is out (at
-    // most a quarter of the matrix is held at a time).
+    // matrix is exactly symmetric: `lower` holds the strictly lower
+    // triangle by rows, row r from r * (r - 1) / 2, each block of columns
+    // copied into the rows below it once the block is out (one allocation,
+    // written a row's stretch at a time).
     const Factor& f = *f_;
-    std::vector<std::vector<double>> above(at(heights));
+    const auto row_start = [](int r) { return at(r) * at(r - 1) / 2; };
+    const auto lower = std::make_unique_for_overwrite<double[]>(heights > 1 ? row_start(heights) : 0);
     std::vector<double> values;
     // Work arrays kept over the blocks: one block of columns is half a
     // megabyte at 1,000 points, allocated anew it cost page faults.
     Eigen::MatrixXd cols;
     const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
     std::vector<double> col(at(n_));
+    std::vector<double> by_rows;
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
         // The steps of the factor's solve, its two permutations done by
@@ -472,20 +494,25 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
         cols.setZero();
         for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
         f.ldlt.matrixL().solveInPlace(cols);
-        cols.array().colwise() *= d_inverse.array();
-        f.ldlt.matrixU().solveInPlace(cols);
+        // Then by rows, scaled by D^-1, for the back substitution.
+        by_rows.resize(at(n_) * at(count));
+        for (int i = 0; i < n_; ++i)
+            for (int c = 0; c < count; ++c) by_rows[at(i) * at(count) + at(c)] = cols(i, c) * d_inverse(i);
+        solve_unit_upper(f.ldlt.matrixL().nestedExpression(), by_rows.data(), count);
         values.resize(at(heights) * at(count));
+        const auto column = [&](int c) { return values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)); };
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
-            for (int i = 0; i < n_; ++i) col[at(i)] = cols(f.perm[at(i)], c);
+            for (int i = 0; i < n_; ++i) col[at(i)] = by_rows[at(f.perm[at(i)]) * at(count) + at(c)];
             correct_column(j, col);
-            std::copy(above[at(j)].begin(), above[at(j)].end(), col.begin());
-            std::vector<double>().swap(above[at(j)]);
-            for (int i = j + 1; i < heights; ++i) {
-                if (above[at(i)].capacity() == 0) above[at(i)].reserve(at(i));
-                above[at(i)].push_back(col[at(i)]);
-            }
-            std::copy_n(col.begin(), heights, values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)));
+            // Q(j, i), i < j: earlier blocks from `lower`, this one from its columns.
+            std::copy_n(lower.get() + row_start(j), first, col.begin());
+            for (int i = first; i < j; ++i) col[at(i)] = column(i - first)[j];
+            std::copy_n(col.begin(), heights, column(c));
+        }
+        for (int r = first + count; r < heights; ++r) {
+            double* row = lower.get() + row_start(r) + first;
+            for (int c = 0; c < count; ++c) row[c] = column(c)[r];
         }
         sink(first + 1, count, heights, values);
     }

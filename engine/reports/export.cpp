@@ -1,7 +1,6 @@
 #include "reports/export.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "io/cp437.h"
 #include "io/escape.h"
 #include "io/fields.h"
+#include "io/shortest.h"
 
 namespace kamir {
 
@@ -148,14 +148,14 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
 }
 
 // Characters of a number in free format at most: the blank and the
-// shortest form of a double ("-2.2250738585072014e-308").
-constexpr std::size_t kNumberChars = 25;
+// shortest form of a double.
+constexpr std::size_t kNumberChars = 1 + kShortestChars;
 
 // Writes a number in free format at p; returns the end.
 char* put_number(char* p, double v)
 {
     *p = ' ';
-    return std::to_chars(p + 1, p + kNumberChars, v).ptr;
+    return put_shortest(p + 1, v);
 }
 
 // Columns of heights cofactors formed at a time for the .KOV file.
