@@ -454,7 +454,7 @@ TEST(SparseNormals, LowerMatrixSumsTheContributionsInTheirOrder)
         ASSERT_TRUE(m.isCompressed());
         std::size_t count = 0;
         for (int c = 0; c < n; ++c) {
-            int previous = -1;
+            Eigen::Index previous = -1;
             for (sparse::SpMat::InnerIterator it(m, c); it; ++it, ++count) {
                 const auto at = static_cast<std::size_t>(it.row() + c * n);
                 const double expected = dense[at] + (it.row() == anchor && c == anchor ? w : 0.0);
