@@ -8,6 +8,7 @@
 #include "core/stop.h"
 #include "input/levelling.h"
 #include "input/names.h"
+#include "io/fields.h"
 #include "input_fixture.h"
 #include "support.h"
 
@@ -275,6 +276,34 @@ TEST(Names, LookupComparesAllElevenCharacters)
     EXPECT_EQ(index.find_last("a1"), 3);
     EXPECT_EQ(index.find_last("X"), 0);
     EXPECT_EQ(NameIndex(names, 4).find_last("A1"), 2);  // the second A1 lies beyond IHOEH
+}
+
+// Many names, among them equal ones, names that differ in one character
+// or in blanks only, and names not of the full width: the index against a
+// plain search of the table.
+TEST(Names, IndexAgreesWithASearchOfTheTable)
+{
+    Names names = {n11("")};
+    for (int k = 0; k < 3000; ++k) names.push_back(n11("P" + std::to_string(k * 7 % 2100)));
+    for (const char* odd : {"P1", "P12345678901", " P1", "P1 ", "p1", "", "\t"}) names.push_back(odd);
+    names.push_back(n11("P1"));
+    const int ihoeh = static_cast<int>(names.size()) - 1;
+    const NameIndex index(names, ihoeh);
+    const auto search = [&](std::string_view wanted, bool last) {
+        const std::string key = io::fit(wanted, 11);
+        int found = 0;
+        for (int k = 1; k <= ihoeh; ++k)
+            if (names[static_cast<std::size_t>(k)] == key && (last || found == 0)) found = k;
+        return found;
+    };
+    std::vector<std::string> wanted = {"P1", "P1         x", "p1", " P1", "", "\t", "P12345678901", "X"};
+    for (int k = 0; k < 2200; k += 3) wanted.push_back("P" + std::to_string(k));
+    for (const std::string& w : wanted) {
+        EXPECT_EQ(index.find(w), search(w, false)) << '"' << w << '"';
+        EXPECT_EQ(index.find_last(w), search(w, true)) << '"' << w << '"';
+    }
+    EXPECT_EQ(index.find_last("P1"), ihoeh);  // the last name of the table
+    EXPECT_EQ(NameIndex().find("P1"), 0);
 }
 
 TEST(Einniv, ZeroStandardDeviationStopsAUsedRecord)

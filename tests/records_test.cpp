@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "io/records.h"
 #include "support.h"
@@ -74,6 +78,116 @@ TEST(FixedColumns, RecordNamesFileLineAndFieldOnError)
         EXPECT_EQ(e.kind, InputError::Kind::EndOfFile);
         EXPECT_EQ(e.line, 3);
     }
+}
+
+// Values checked against the C library reading the same decimal number
+// written plainly (digits and a power of ten), which rounds it once.
+TEST(FixedColumns, RealFieldsRoundLikeTheDecimalNumberTheyWrite)
+{
+    const std::string digits90(90, '7');
+    struct Case {
+        std::string text;
+        int d;
+        std::string plain;  // the same number for strtod
+    } cases[] = {
+        {"0.1", 0, "1e-1"},
+        {"   3500123.4567", 4, "35001234567e-4"},
+        // 1 + 2^-53, halfway between two doubles, and just above it.
+        {"1.00000000000000011102230246251565404236316680908203125", 0,
+         "100000000000000011102230246251565404236316680908203125e-53"},
+        {"-1.00000000000000011102230246251565404236316680908203126", 0,
+         "-100000000000000011102230246251565404236316680908203126e-53"},
+        {"123456789012345", 9, "123456789012345e-9"},      // implied decimals
+        {"4.9E-324", 0, "49e-325"},                        // the smallest subnormal
+        {"2.4703282292062328E-324", 0, "24703282292062328e-340"},  // rounds to it
+        {"1E-400", 0, "1e-400"},                           // below every double: reads 0
+        {"." + digits90, 0, digits90 + "e-90"},             // longer than any buffer
+    };
+    for (const auto& c : cases) {
+        auto v = parse_fixed_real(c.text, c.d);
+        ASSERT_TRUE(v.has_value()) << c.text;
+        EXPECT_EQ(*v, std::strtod(c.plain.c_str(), nullptr)) << c.text;
+    }
+    EXPECT_EQ(*parse_list_real("1D-400"), 0.0);
+    // Beyond 1e15 in magnitude, or beyond any double: refused.
+    for (const char* bad : {"1E16", "-1000000000000001", "1E400", "9.9Q999999"})
+        EXPECT_FALSE(parse_fixed_real(bad, 0).has_value()) << bad;
+    EXPECT_EQ(*parse_fixed_real("1E15", 0), 1e15);
+}
+
+TEST(FixedColumns, IntegerLimits)
+{
+    EXPECT_EQ(parse_fixed_int("2147483647"), 2147483647);
+    EXPECT_EQ(parse_fixed_int("-2147483648"), -2147483648LL);
+    EXPECT_EQ(parse_fixed_int("0000000000002147483647"), 2147483647);  // leading zeros
+    EXPECT_FALSE(parse_fixed_int("2147483648").has_value());
+    EXPECT_FALSE(parse_fixed_int("+-1").has_value());
+    EXPECT_EQ(parse_list_int("+12"), 12);
+}
+
+// The file is read in blocks: lines, CR LF pairs and over-long lines that
+// straddle a block's end read as they would one character at a time.
+TEST(TextFileLines, LinesAcrossBlocksReadAsWritten)
+{
+    std::vector<std::string> lines;
+    std::string content;
+    for (int k = 0; content.size() < 700 * 1024; ++k) {
+        const std::string line(static_cast<std::size_t>((k * 7919) % 3001), static_cast<char>('a' + k % 26));
+        lines.push_back(line);
+        content += line + (k % 3 == 0 ? "\r\n" : "\n");
+    }
+    content += "no line end\r";  // last line without LF keeps nothing else
+    lines.push_back("no line end");
+    ScratchDir dir;
+    TextFile f;
+    ASSERT_TRUE(f.open(dir.write("blocks.txt", content)));
+    std::string line;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_TRUE(f.next(line)) << k;
+        ASSERT_EQ(line, lines[k]) << k;
+        ASSERT_EQ(f.line_number(), static_cast<long>(k + 1));
+    }
+    EXPECT_FALSE(f.next(line));
+    EXPECT_FALSE(f.next(line));
+    ASSERT_TRUE(f.rewind());
+    long count = 0;
+    while (f.skip()) ++count;
+    EXPECT_EQ(count, static_cast<long>(lines.size()));
+    ASSERT_TRUE(f.rewind());
+    ASSERT_TRUE(f.next(line));
+    EXPECT_EQ(line, lines[0]);
+}
+
+TEST(TextFileLines, OverlongLineNamesItsLength)
+{
+    // 300,000 characters: longer than a block of the reader as well.
+    const std::size_t length = 300000;
+    ScratchDir dir;
+    const std::string path = dir.write("long.txt", "kurz\n" + std::string(length, 'x') + "\r\nnach\n");
+    for (bool keep : {true, false}) {
+        TextFile f;
+        ASSERT_TRUE(f.open(path));
+        std::string line;
+        ASSERT_TRUE(f.next(line));
+        try {
+            keep ? f.next(line) : f.skip();
+            FAIL() << "no error";
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.kind, InputError::Kind::TooLong);
+            EXPECT_EQ(e.line, 2);
+            EXPECT_EQ(e.found, std::to_string(length + 1));  // the CR counts
+        }
+        ASSERT_TRUE(f.next(line));  // reading goes on after the long line
+        EXPECT_EQ(line, "nach");
+    }
+    // A line of the limit's length reads; a CR after it makes it too long.
+    TextFile f;
+    const std::string longest(TextFile::kMaxLine, 'y');
+    ASSERT_TRUE(f.open(dir.write("limit.txt", longest + "\n" + longest + "\r\n")));
+    std::string line;
+    ASSERT_TRUE(f.next(line));
+    EXPECT_EQ(line, longest);
+    EXPECT_THROW(f.next(line), InputError);
 }
 
 TEST(FreeFormat, ValuesSeparatedByBlanksAndCommas)

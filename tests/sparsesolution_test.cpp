@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adjust/sparsesolution.h"
+#include "core/sparsematrix.h"
 #include "core/sparsenormals.h"
 
 namespace kamir {
@@ -449,6 +450,61 @@ TEST(SparseNormals, AssemblyAndEstimate)
     const SparseSolution free_sol(ring, datum, nullptr);
     ASSERT_TRUE(free_sol.positive_definite());
     EXPECT_EQ(estimate_sparse(ring, datum).factor_nonzeros, free_sol.factor_nonzeros());
+}
+
+// The assembled lower triangle against a dense sum of the contributions
+// in the order they were added (the anchor's weight last); every stored
+// position kept, zero sums included, rows ascending in each column.
+TEST(SparseNormals, LowerMatrixSumsTheContributionsInTheirOrder)
+{
+    const int n = 40;
+    SparseNormals ne(n);
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> point(0, n);
+    std::uniform_real_distribution<double> weight(0.1, 3.0);
+    for (int k = 0; k < 400; ++k) ne.add_line(point(gen), point(gen), weight(gen), 0.0);
+    ne.add_block({3, 5}, {1.0, -1.0, -1.0, 1.0}, {0.0, 0.0});
+    ne.add_block({5, 3}, {-1.0, 1.0, 1.0, -1.0}, {0.0, 0.0});  // cancels the block above
+    std::vector<double> dense(static_cast<std::size_t>(n * n), 0.0);
+    std::vector<bool> stored(dense.size(), false);
+    for (const auto& e : ne.entries()) {
+        const auto at = static_cast<std::size_t>(e.row + e.col * n);
+        dense[at] += e.value;
+        stored[at] = true;
+    }
+    for (const int anchor : {-1, 7}) {
+        const double w = 2.5;
+        const sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
+        ASSERT_TRUE(m.isCompressed());
+        std::size_t count = 0;
+        for (int c = 0; c < n; ++c) {
+            Eigen::Index previous = -1;
+            for (sparse::SpMat::InnerIterator it(m, c); it; ++it, ++count) {
+                const auto at = static_cast<std::size_t>(it.row() + c * n);
+                const double expected = dense[at] + (it.row() == anchor && c == anchor ? w : 0.0);
+                EXPECT_EQ(it.value(), expected) << it.row() << ' ' << c;
+                EXPECT_GT(it.row(), previous);
+                EXPECT_TRUE(stored[at] || (it.row() == anchor && c == anchor));
+                previous = it.row();
+            }
+        }
+        EXPECT_EQ(count, static_cast<std::size_t>(std::count(stored.begin(), stored.end(), true)) +
+                             (anchor >= 0 && !stored[static_cast<std::size_t>(anchor * (n + 1))]));
+    }
+    const auto same = [](const sparse::SpMat& a, const sparse::SpMat& b) {
+        return a.nonZeros() == b.nonZeros() && sparse::SpMat(a - b).norm() == 0.0;
+    };
+    // The matrix the estimate keeps serves the next request for the same
+    // matrix, and no other.
+    const sparse::SpMat fresh = sparse::lower_matrix(ne, -1, 1.0);
+    (void)estimate_sparse(ne, {});
+    EXPECT_TRUE(same(sparse::lower_matrix(ne, -1, 1.0), fresh));
+    (void)estimate_sparse(ne, {});
+    ne.add_line(1, 2, 1.0, 0.0);
+    const sparse::SpMat grown = sparse::lower_matrix(ne, -1, 1.0);
+    EXPECT_EQ(grown.coeff(1, 0), fresh.coeff(1, 0) - 1.0);
+    (void)estimate_sparse(ne, {});
+    EXPECT_EQ(sparse::lower_matrix(ne, 0, 1.0).coeff(0, 0), grown.coeff(0, 0) + 1.0);
 }
 
 }  // namespace

@@ -174,8 +174,7 @@ long KOODAT(Channels& ch, RunState& rs)
     const std::string name = trim_name(rs.coord_name);
     if (!ch.coords.open(name)) coordinates_unusable(ch, name, "kann nicht gelesen werden");
     long count = 0;
-    std::string line;
-    while (ch.coords.next(line)) ++count;
+    while (ch.coords.skip()) ++count;
     if (count == 0) coordinates_unusable(ch, name, "ist leer");
     ch.coords.rewind();
     return count;

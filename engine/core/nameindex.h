@@ -1,18 +1,21 @@
 // The positions of the point names, looked up in constant time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kamir {
 
 // Built once the order of the point table is final (after the
 // reordering): each name maps to its first and its last position among
-// 1 .. IHOEH.
+// 1 .. IHOEH. Each slot holds the 11 characters of its name as two
+// words, so a lookup builds no string and reads one place in memory.
 class NameIndex {
 public:
+    static constexpr std::size_t kWidth = 11;
+
     NameIndex() = default;
     NameIndex(const std::vector<std::string>& NAMEH, int IHOEH);
 
@@ -24,8 +27,14 @@ public:
     int find_last(std::string_view name) const;
 
 private:
-    std::unordered_map<std::string, int> first_;
-    std::unordered_map<std::string, int> later_;  // last position of names that occur more than once
+    struct Slot {
+        std::uint64_t head = 0, tail = 0;  // the name padded to 16 characters
+        int first = 0;                     // 0: empty slot
+        int last = 0;
+    };
+    const Slot* slot_of(std::string_view name) const;
+
+    std::vector<Slot> slots_;  // open addressing, linear probing
 };
 
 }  // namespace kamir

@@ -14,7 +14,12 @@ using SpMat = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 using Perm = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
 
 // Lower triangle of N + w e_r e_r' (r the anchor, 0-based; -1: N alone).
+// A matrix kept by an earlier step is taken over instead when it is the
+// same one.
 SpMat lower_matrix(const SparseNormals& ne, int anchor, double w);
+
+// Keeps m, the lower matrix for (anchor, w), for the next lower_matrix.
+void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m);
 
 // The diagonal element of N at the anchor (1 when it is not positive):
 // the weight that ties the anchor, so that it neither swamps nor vanishes

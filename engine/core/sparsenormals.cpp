@@ -76,6 +76,13 @@ double SparseNormals::element(int i, int j) const
     return s;
 }
 
+struct SparseNormals::KeptMatrix {
+    sparse::SpMat matrix;
+    int anchor;
+    double weight;
+    std::size_t entries;  // contributions it holds
+};
+
 namespace sparse {
 
 double anchor_weight(const SparseNormals& ne, int anchor)
@@ -87,16 +94,58 @@ double anchor_weight(const SparseNormals& ne, int anchor)
     return w > 0.0 ? w : 1.0;
 }
 
+namespace {
+
+// The contributions as Eigen's triplet list reads them, without a copy.
+class EntryCursor {
+public:
+    explicit EntryCursor(const SparseNormals::Entry* e) : e_(e) {}
+    const EntryCursor* operator->() const { return this; }
+    int row() const { return e_->row; }
+    int col() const { return e_->col; }
+    double value() const { return e_->value; }
+    EntryCursor& operator++()
+    {
+        ++e_;
+        return *this;
+    }
+    bool operator!=(const EntryCursor& o) const { return e_ != o.e_; }
+
+private:
+    const SparseNormals::Entry* e_;
+};
+
+SpMat assemble(const SparseNormals& ne, int anchor, double w)
+{
+    const auto& entries = ne.entries();
+    SpMat m(ne.order(), ne.order());
+    m.setFromTriplets(EntryCursor(entries.data()), EntryCursor(entries.data() + entries.size()));
+    // Added last, as the anchor's own contribution.
+    if (anchor >= 0) {
+        m.coeffRef(anchor, anchor) += w;
+        m.makeCompressed();
+    }
+    return m;
+}
+
+}  // namespace
+
 SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 {
     if (anchor >= ne.order()) throw std::invalid_argument("SparseNormals: datum point out of range");
-    std::vector<Eigen::Triplet<double, int>> t;
-    t.reserve(ne.entries().size() + 1);
-    for (const auto& e : ne.entries()) t.emplace_back(e.row, e.col, e.value);
-    if (anchor >= 0) t.emplace_back(anchor, anchor, w);
-    SpMat m(ne.order(), ne.order());
-    m.setFromTriplets(t.begin(), t.end());
-    return m;
+    if (auto& kept = ne.kept_matrix()) {
+        const bool valid = kept->anchor == anchor && kept->weight == w && kept->entries == ne.entries().size();
+        SpMat m = std::move(kept->matrix);
+        kept.reset();
+        if (valid) return m;
+    }
+    return assemble(ne, anchor, w);
+}
+
+void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m)
+{
+    ne.kept_matrix() = std::make_shared<SparseNormals::KeptMatrix>(
+        SparseNormals::KeptMatrix{std::move(m), anchor, w, ne.entries().size()});
 }
 
 }  // namespace sparse
@@ -104,7 +153,7 @@ SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& datum_points)
 {
     const int anchor = datum_points.empty() ? -1 : datum_points.front() - 1;
-    const sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
+    sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
     const int n = ne.order();
     // The ordering the solver uses (Eigen's AMD on the full pattern), kept
     // for its factorisation.
@@ -153,6 +202,9 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     // pattern, plus a handful of dense vectors of order n.
     const std::int64_t entry = static_cast<std::int64_t>(sizeof(double) + sizeof(int));
     e.bytes = entry * (e.matrix_nonzeros + 2 * (lnz + n)) + 16 * static_cast<std::int64_t>(n) * 8;
+    // The factorisation of a connected network (no anchor) reads the same
+    // matrix.
+    if (anchor < 0) sparse::keep_lower_matrix(ne, anchor, 1.0, std::move(lower));
     return e;
 }
 

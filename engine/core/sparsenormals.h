@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kamir {
@@ -38,6 +39,9 @@ public:
     void add_block(const std::vector<int>& cols, const std::vector<double>& nb,
                    const std::vector<double>& rb);
 
+    // Room for this many contributions.
+    void reserve(std::size_t entries) { entries_.reserve(entries); }
+
     int order() const { return n_; }
     // Right-hand side, element i at [i - 1].
     const std::vector<double>& rhs() const { return rhs_; }
@@ -60,6 +64,11 @@ public:
     void keep_ordering(int anchor, std::vector<int> pinv) const;
     const std::vector<int>& kept_ordering(int anchor) const;
 
+    // The assembled lower triangle (see sparse::lower_matrix), kept by the
+    // estimate for the factorisation, which takes it over once.
+    struct KeptMatrix;
+    std::shared_ptr<KeptMatrix>& kept_matrix() const { return matrix_; }
+
 private:
     void add(int i, int j, double v);
 
@@ -70,6 +79,7 @@ private:
     mutable std::vector<int> ordering_;
     mutable int ordering_anchor_ = -1;
     mutable std::size_t ordering_entries_ = 0;
+    mutable std::shared_ptr<KeptMatrix> matrix_;
 };
 
 // Nonzeros of N and of its factor under the fill-reducing ordering the

@@ -96,9 +96,13 @@ Observation read_observation(Channels& ch, const ParameterCard& c, const PointTa
     o.sigma = levelling_sigma(c, rec.fifth);
     o.length = levelling_length(c, rec.fifth);
     o.struck = rec.struck;
-    const std::string where = record_place(ch.control.path(), rec.line);
-    o.j = NAMSUC(o.from, pts.index, ch, where);
-    o.i = NAMSUC(o.to, pts.index, ch, where);
+    // The record's place is spelt out only for a name that is not found.
+    const auto position = [&](const std::string& name) {
+        const int k = pts.index.find(name);
+        return k > 0 ? k : NAMSUC(name, pts.index, ch, record_place(ch.control.path(), rec.line));
+    };
+    o.j = position(o.from);
+    o.i = position(o.to);
     const double hi = pts.H0[static_cast<std::size_t>(o.i)], hj = pts.H0[static_cast<std::size_t>(o.j)];
     if (c.IFALL == 1) o.dh = hi - hj;
     o.w = o.dh - (hi - hj);

@@ -1,5 +1,6 @@
 #include "input/parameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -158,7 +159,13 @@ void EINPAR(Channels& ch, RunState& rs, PointTable& pts, NormalEquations& ne)
     // The numbering of the unknowns, for every later step.
     rs.net.unk = unknowns_of(rs.net.card, rs.net.cls);
     const int unknowns = rs.net.unk.heights + rs.net.unk.params;
-    if (ne.sparse_path && unknowns >= 1) ne.sparse.emplace(unknowns);
+    if (ne.sparse_path && unknowns >= 1) {
+        ne.sparse.emplace(unknowns);
+        // A levelling line adds at most three contributions, a stochastic
+        // connection point one: room for them at once, no regrowth.
+        const auto count = [](int k) { return static_cast<std::size_t>(std::max(k, 0)); };
+        ne.sparse->reserve(3 * count(rs.net.card.INIV) + count(rs.net.cls.NBEW));
+    }
     list_points(ch, rs, pts, ne);
 }
 

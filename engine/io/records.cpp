@@ -1,10 +1,13 @@
 #include "io/records.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace kamir::io {
 
@@ -14,12 +17,20 @@ constexpr double kLargestValue = 1e15;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string strip_blanks(std::string_view s)
+// Leaves out the blanks of `s` (they are ignored wherever they stand);
+// the text goes to `small` when it fits, else to `large`.
+template <std::size_t N>
+std::string_view strip_blanks(std::string_view s, std::array<char, N>& small, std::string& large)
 {
-    std::string out;
+    char* out = small.data();
+    if (s.size() > N) {
+        large.resize(s.size());
+        out = large.data();
+    }
+    std::size_t n = 0;
     for (char c : s)
-        if (!is_blank(c)) out.push_back(c);
-    return out;
+        if (!is_blank(c)) out[n++] = c;
+    return {out, n};
 }
 
 bool all_digits(std::string_view s)
@@ -30,10 +41,40 @@ bool all_digits(std::string_view s)
     return true;
 }
 
+// Digits only (checked by the caller), at most 10 of them after leading
+// zeros.
+long long digits_value(std::string_view digits)
+{
+    long long v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return v;
+}
+
+// Rounds the decimal number [-]digits x 10^exp10 to the nearest double,
+// exactly once.
+double decimal_value(bool neg, std::string_view digits, long exp10)
+{
+    std::array<char, 96> small;
+    std::string large;
+    const std::size_t size = digits.size() + 24;
+    char* const first = size <= small.size() ? small.data() : (large.resize(size), large.data());
+    char* out = first;
+    if (neg) *out++ = '-';
+    out = std::copy(digits.begin(), digits.end(), out);
+    *out++ = 'e';
+    out = std::to_chars(out, first + size - 1, exp10).ptr;
+    double v = 0.0;
+    if (std::from_chars(first, out, v).ec == std::errc()) return v;
+    // Beyond the range of doubles: what strtod makes of it (an infinity
+    // is refused by the caller, an underflow reads as zero).
+    *out = '\0';
+    return std::strtod(first, nullptr);
+}
+
 // Parses [sign] digits [. digits] [exponent] where the exponent is a
 // letter E/D/Q with optional sign, or a bare sign, followed by digits.
 // `implied` decimals apply when no point is written.
-std::optional<double> parse_real_text(const std::string& s, int implied)
+std::optional<double> parse_real_text(std::string_view s, int implied)
 {
     if (s.empty()) return 0.0;
     std::size_t i = 0;
@@ -42,13 +83,17 @@ std::optional<double> parse_real_text(const std::string& s, int implied)
         neg = s[i] == '-';
         ++i;
     }
-    std::string mant;
+    // The mantissa's digits without the point.
+    std::array<char, 64> small;
+    std::string large;
+    char* const mant = s.size() <= small.size() ? small.data() : (large.resize(s.size()), large.data());
+    std::size_t mant_digits = 0;
     bool point = false;
     int frac_digits = 0;
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (c >= '0' && c <= '9') {
-            mant.push_back(c);
+            mant[mant_digits++] = c;
             if (point) ++frac_digits;
         } else if (c == '.' && !point) {
             point = true;
@@ -56,7 +101,7 @@ std::optional<double> parse_real_text(const std::string& s, int implied)
             break;
         }
     }
-    if (mant.empty()) return std::nullopt;
+    if (mant_digits == 0) return std::nullopt;
     long exp10 = 0;
     if (i < s.size()) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
@@ -67,23 +112,20 @@ std::optional<double> parse_real_text(const std::string& s, int implied)
             eneg = s[i] == '-';
             ++i;
         }
-        std::string_view ed(s.data() + i, s.size() - i);
+        std::string_view ed = s.substr(i);
         if (!all_digits(ed) || ed.size() > 6) return std::nullopt;
-        exp10 = std::strtol(std::string(ed).c_str(), nullptr, 10);
+        exp10 = static_cast<long>(digits_value(ed));
         if (eneg) exp10 = -exp10;
     }
     if (!point) frac_digits = implied;
-    // Build a decimal text and let strtod round it exactly once.
-    std::string text = (neg ? "-" : "") + mant + "e" + std::to_string(exp10 - frac_digits);
-    errno = 0;
-    double v = std::strtod(text.c_str(), nullptr);
+    const double v = decimal_value(neg, {mant, mant_digits}, exp10 - frac_digits);
     // No quantity of the input comes near this; a larger one would make
     // squares and products of the adjustment overflow.
     if (!std::isfinite(v) || std::fabs(v) > kLargestValue) return std::nullopt;
     return v;
 }
 
-std::optional<long long> parse_int_text(const std::string& s)
+std::optional<long long> parse_int_text(std::string_view s)
 {
     if (s.empty()) return 0;
     std::size_t i = 0;
@@ -92,12 +134,12 @@ std::optional<long long> parse_int_text(const std::string& s)
         neg = s[0] == '-';
         i = 1;
     }
-    std::string_view digits(s.data() + i, s.size() - i);
+    std::string_view digits = s.substr(i);
     if (!all_digits(digits)) return std::nullopt;
     // Strip leading zeros so the length test below is about magnitude.
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     if (digits.size() > 10) return std::nullopt;
-    long long v = std::stoll(std::string(digits));
+    long long v = digits_value(digits);
     if (neg) v = -v;
     if (v > INT_MAX || v < INT_MIN) return std::nullopt;
     return v;
@@ -113,24 +155,28 @@ std::string field_label(std::string_view field, int col, int width)
 
 std::optional<double> parse_fixed_real(std::string_view field, int decimals)
 {
-    return parse_real_text(strip_blanks(field), decimals);
+    std::array<char, 32> small;
+    std::string large;
+    return parse_real_text(strip_blanks(field, small, large), decimals);
 }
 
 std::optional<long long> parse_fixed_int(std::string_view field)
 {
-    return parse_int_text(strip_blanks(field));
+    std::array<char, 32> small;
+    std::string large;
+    return parse_int_text(strip_blanks(field, small, large));
 }
 
 std::optional<double> parse_list_real(std::string_view token)
 {
     if (token.empty()) return std::nullopt;
-    return parse_real_text(std::string(token), 0);
+    return parse_real_text(token, 0);
 }
 
 std::optional<long long> parse_list_int(std::string_view token)
 {
     if (token.empty()) return std::nullopt;
-    return parse_int_text(std::string(token));
+    return parse_int_text(token);
 }
 
 std::string read_line(TextFile& file, std::string_view what)
@@ -163,13 +209,21 @@ std::string FixedRecord::text(int col, int width) const
     return out;
 }
 
+std::string_view FixedRecord::columns(int col, int width) const
+{
+    const long first = std::clamp(static_cast<long>(col) - 1, 0L, static_cast<long>(line_.size()));
+    const long last = std::clamp(static_cast<long>(col) - 1 + std::max(width, 0), first,
+                                 static_cast<long>(line_.size()));
+    return std::string_view(line_).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
+}
+
 double FixedRecord::real(int col, int width, int decimals, std::string_view field) const
 {
-    std::string t = text(col, width);
-    auto v = parse_fixed_real(t, decimals);
+    // The blanks that pad a short line are ignored like any other.
+    auto v = parse_fixed_real(columns(col, width), decimals);
     if (!v)
         throw InputError(InputError::Kind::NotANumber, file_, line_no_,
-                         field_label(field, col, width), t);
+                         field_label(field, col, width), text(col, width));
     return *v;
 }
 
@@ -180,11 +234,10 @@ void FixedRecord::out_of_range(int col, int width, std::string_view field) const
 
 int FixedRecord::integer(int col, int width, std::string_view field) const
 {
-    std::string t = text(col, width);
-    auto v = parse_fixed_int(t);
+    auto v = parse_fixed_int(columns(col, width));
     if (!v)
         throw InputError(InputError::Kind::NotAnInteger, file_, line_no_,
-                         field_label(field, col, width), t);
+                         field_label(field, col, width), text(col, width));
     return static_cast<int>(*v);
 }
 

@@ -44,6 +44,8 @@ public:
 
     // Columns col .. col + width - 1 (1-based), blank-padded.
     std::string text(int col, int width) const;
+    // The part of those columns that the line holds (no padding).
+    std::string_view columns(int col, int width) const;
     double real(int col, int width, int decimals, std::string_view field) const;
     int integer(int col, int width, std::string_view field) const;
     // Refuses the value of columns col .. col + width - 1: it is a number

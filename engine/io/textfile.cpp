@@ -1,5 +1,7 @@
 #include "io/textfile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +37,7 @@ void TextFile::close()
     if (fp_) std::fclose(fp_);
     fp_ = nullptr;
     line_no_ = 0;
+    pos_ = end_ = 0;
 }
 
 bool TextFile::rewind()
@@ -42,25 +45,48 @@ bool TextFile::rewind()
     if (!fp_) return false;
     std::rewind(fp_);
     line_no_ = 0;
+    pos_ = end_ = 0;
     return true;
 }
 
-bool TextFile::next(std::string& line)
+bool TextFile::refill()
 {
-    line.clear();
+    if (!block_) block_ = std::make_unique<char[]>(kBlock);
+    pos_ = 0;
+    end_ = std::fread(block_.get(), 1, kBlock, fp_);
+    return end_ > 0;
+}
+
+bool TextFile::advance(std::string* line)
+{
+    if (line) line->clear();
     if (!fp_) return false;
-    int c = std::getc(fp_);
-    if (c == EOF) return false;
+    if (pos_ == end_ && !refill()) return false;
     std::size_t length = 0;
-    while (c != EOF && c != '\n') {
-        if (length++ < kMaxLine) line.push_back(static_cast<char>(c));
-        c = std::getc(fp_);
+    bool cr = false;  // the line's last character so far is a CR
+    for (;;) {
+        const char* from = block_.get() + pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+        const std::size_t n = lf ? static_cast<std::size_t>(lf - from) : end_ - pos_;
+        if (n > 0) cr = from[n - 1] == '\r';
+        if (line && length < kMaxLine) line->append(from, std::min(n, kMaxLine - length));
+        length += n;
+        pos_ += n;
+        if (lf) {
+            ++pos_;
+            break;
+        }
+        if (!refill()) break;
     }
     ++line_no_;
     if (length > kMaxLine)
         throw InputError(InputError::Kind::TooLong, path_, line_no_, "Zeile", std::to_string(length));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line && cr) line->pop_back();
     return true;
 }
+
+bool TextFile::next(std::string& line) { return advance(&line); }
+
+bool TextFile::skip() { return advance(nullptr); }
 
 }  // namespace kamir::io

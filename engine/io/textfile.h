@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -48,14 +49,27 @@ public:
     // InputError (TooLong) for a line longer than kMaxLine.
     bool next(std::string& line);
 
+    // Passes over the next line as next() would, without keeping it.
+    bool skip();
+
     // Number of the line last returned by next() (1-based; 0 before any).
     long line_number() const { return line_no_; }
     const std::string& path() const { return path_; }
 
 private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+
+    // Reads the next block; false at the end of the file.
+    bool refill();
+    // Reads up to the next LF, appending to `line` unless it is null.
+    bool advance(std::string* line);
+
     std::FILE* fp_ = nullptr;
     std::string path_;
     long line_no_ = 0;
+    // The file is read in blocks; the lines are cut from the block.
+    std::unique_ptr<char[]> block_;
+    std::size_t pos_ = 0, end_ = 0;
 };
 
 }  // namespace kamir::io
