@@ -505,6 +505,12 @@ TEST(SparseNormals, LowerMatrixSumsTheContributionsInTheirOrder)
     EXPECT_EQ(grown.coeff(1, 0), fresh.coeff(1, 0) - 1.0);
     (void)estimate_sparse(ne, {});
     EXPECT_EQ(sparse::lower_matrix(ne, 0, 1.0).coeff(0, 0), grown.coeff(0, 0) + 1.0);
+    // A copy of the equations assembles its own and leaves the kept one.
+    (void)estimate_sparse(ne, {});
+    SparseNormals copy = ne;
+    copy.add_line(3, 4, 1.0, 0.0);
+    EXPECT_EQ(sparse::lower_matrix(copy, -1, 1.0).coeff(3, 2), grown.coeff(3, 2) - 1.0);
+    EXPECT_TRUE(same(sparse::lower_matrix(ne, -1, 1.0), grown));
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ double SparseNormals::element(int i, int j) const
 
 struct SparseNormals::KeptMatrix {
     sparse::SpMat matrix;
+    const SparseNormals* owner;  // a copy of the equations shares the pointer, not the matrix
     int anchor;
     double weight;
     std::size_t entries;  // contributions it holds
@@ -133,19 +134,18 @@ SpMat assemble(const SparseNormals& ne, int anchor, double w)
 SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 {
     if (anchor >= ne.order()) throw std::invalid_argument("SparseNormals: datum point out of range");
-    if (auto& kept = ne.kept_matrix()) {
-        const bool valid = kept->anchor == anchor && kept->weight == w && kept->entries == ne.entries().size();
-        SpMat m = std::move(kept->matrix);
-        kept.reset();
-        if (valid) return m;
-    }
+    // Taken at most once, and only by the equations that kept it.
+    if (const auto kept = std::move(ne.kept_matrix());
+        kept && kept->owner == &ne && kept->anchor == anchor && kept->weight == w &&
+        kept->entries == ne.entries().size())
+        return std::move(kept->matrix);
     return assemble(ne, anchor, w);
 }
 
 void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m)
 {
     ne.kept_matrix() = std::make_shared<SparseNormals::KeptMatrix>(
-        SparseNormals::KeptMatrix{std::move(m), anchor, w, ne.entries().size()});
+        SparseNormals::KeptMatrix{std::move(m), &ne, anchor, w, ne.entries().size()});
 }
 
 }  // namespace sparse
