@@ -21,4 +21,8 @@ SpMat lower_matrix(const SparseNormals& ne, int anchor, double w);
 // beside the observations.
 double anchor_weight(const SparseNormals& ne, int anchor);
 
+// The fill-reducing ordering of the factor of the matrix whose lower
+// triangle is `lower`, as the inverse permutation (Eigen's convention).
+Perm fill_ordering(const SpMat& lower, FillOrdering ordering);
+
 }  // namespace kamir::sparse
