@@ -7,7 +7,8 @@
 // report reads, and (up to 5,000 points) the streamed export of the heights
 // block. The dense inversion runs beside it where it is quick. Prints
 // nonzeros of N and of the factor, CPU time per point and the ratio to the
-// dense path. Run:  kamir_bench_sparse [max-points]
+// dense path. Run:  kamir_bench_sparse [max-points [min-points [amd|nd]]]
+// (nd: nested dissection ordering, where the build has METIS).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,6 +115,12 @@ double dense_seconds(const Built& b)
 int main(int argc, char** argv)
 {
     const int max_points = argc > 1 ? std::atoi(argv[1]) : 60000;
+    const int min_points = argc > 2 ? std::atoi(argv[2]) : 0;
+    const bool nd = argc > 3 && std::string_view(argv[3]) == "nd";
+    if (nd && !kamir::nested_dissection_available()) {
+        std::fprintf(stderr, "kamir_bench_sparse: this build has no nested dissection ordering\n");
+        return 64;
+    }
     const Spec specs[] = {
         {"connected grid", 1000, false, false},      {"free grid", 1000, true, false},
         {"connected grid", 3000, false, false},      {"free grid", 3000, true, false},
@@ -121,27 +128,32 @@ int main(int argc, char** argv)
         {"connected grid", 5000, false, false},      {"free grid", 5000, true, false},
         {"connected grid", 10000, false, false},     {"free grid", 10000, true, false},
         {"connected chain", 60000, false, true},     {"connected grid", 60000, false, false},
+        {"connected grid", 100000, false, false},    {"connected grid", 1000000, false, false},
     };
-    std::printf("%-26s %6s %9s %10s %9s %9s %9s %9s %9s %10s %8s\n", "network", "points", "nnz(N)", "nnz(L)",
-                "estim MB", "assemb s", "factor s", "report s", "export s", "us/point", "dense/sp");
+    std::printf("%-26s %7s %9s %10s %9s %9s %9s %9s %9s %9s %10s %8s\n", "network", "points", "nnz(N)", "nnz(L)",
+                "estim MB", "assemb s", "order s", "factor s", "report s", "export s", "us/point", "dense/sp");
     for (const Spec& s : specs) {
-        if (s.points > max_points) continue;
+        if (s.points > max_points || s.points < min_points) continue;
         double t0 = cpu_seconds();
-        const Built b = build(s);
+        Built b = build(s);
+        if (nd) b.ne.set_fill_ordering(kamir::FillOrdering::nested_dissection);
         const double t_asm = cpu_seconds() - t0;
+        t0 = cpu_seconds();
         const kamir::SparseEstimate est = kamir::estimate_sparse(b.ne, b.datum);
+        const double t_ord = cpu_seconds() - t0;
         t0 = cpu_seconds();
         int warned = 0;
         const kamir::SparseSolution sol(b.ne, b.datum, [&](int, double) { ++warned; });
         const double t_fac = cpu_seconds() - t0;
         if (!sol.positive_definite()) {
-            std::printf("%-26s %6d  not positive definite\n", s.name, s.points);
+            std::printf("%-26s %7d  not positive definite\n", s.name, s.points);
             continue;
         }
         const int params = s.sessions > 0 ? 2 : 0;
         const int h = b.ne.order() - params;
+        // A million points: 300 whole solves would take longer than all else.
         t0 = cpu_seconds();
-        volatile double sink = read_report_cofactors(sol, h, params);
+        volatile double sink = s.points <= 100000 ? read_report_cofactors(sol, h, params) : 0.0;
         const double t_rep = cpu_seconds() - t0;
         char t_exp[32] = "-";
         if (s.free && s.points <= 5000) {
@@ -155,9 +167,9 @@ int main(int argc, char** argv)
         const double total = t_asm + t_fac + t_rep;
         char ratio[32] = "-";
         if (s.points <= 1000) std::snprintf(ratio, sizeof ratio, "%.0f", dense_seconds(b) / total);
-        std::printf("%-26s %6d %9lld %10lld %9.1f %9.3f %9.3f %9.3f %9s %10.1f %8s%s\n", s.name, s.points,
+        std::printf("%-26s %7d %9lld %10lld %9.1f %9.3f %9.3f %9.3f %9.3f %9s %10.1f %8s%s\n", s.name, s.points,
                     static_cast<long long>(est.matrix_nonzeros), static_cast<long long>(sol.factor_nonzeros()),
-                    static_cast<double>(est.bytes) / 1e6, t_asm, t_fac, t_rep, t_exp, 1e6 * total / s.points,
+                    static_cast<double>(est.bytes) / 1e6, t_asm, t_ord, t_fac, t_rep, t_exp, 1e6 * total / s.points,
                     ratio, warned ? "  (small pivots)" : "");
     }
     return 0;

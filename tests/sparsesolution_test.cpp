@@ -3,7 +3,11 @@
 // densely from the same observations and inverted by LU decomposition.
 #include <gtest/gtest.h>
 
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <random>
 #include <string>
@@ -328,6 +332,120 @@ TEST(SparseSolution, OrderingKeptFromTheEstimateGivesTheSameBits)
     estimate_sparse(grown, {});
     grown.add_line(1, 2, 1.0, 0.0);
     EXPECT_TRUE(grown.kept_ordering(-1).empty());
+}
+
+// A grid of side x side points, lines to the right and down, given heights
+// at two corners: the factor's columns near the root are dense.
+Network make_grid(int side, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> uni(0.5, 2.0), obs(-3.0, 3.0);
+    Network net;
+    net.n = side * side;
+    for (int k = 1; k <= net.n; ++k) {
+        if (k % side != 0) net.lines.push_back({k, k + 1, uni(rng), obs(rng)});
+        if (k + side <= net.n) net.lines.push_back({k, k + side, uni(rng), obs(rng)});
+    }
+    net.lines.push_back({0, 1, uni(rng), obs(rng)});
+    net.lines.push_back({net.n, 0, uni(rng), obs(rng)});
+    return net;
+}
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The factorisation and the selected inversion take shortcuts through the
+// dense part of the factor (consecutive rows as contiguous loops, several
+// rows of a column at once); every bit must stay that of the plain
+// algorithms: Eigen's own LDL' and Takahashi's recurrences run literally
+// here, each sum taking its terms in the order of the column's rows.
+TEST(SparseSolution, FactorAndSelectedInverseKeepTheBitsOfThePlainAlgorithms)
+{
+    const Case cases[] = {
+        {"connected grid 24 x 24", make_grid(24, 31)},
+        {"connected chain with many extra lines", make_network(300, true, 0, 0, 32)},
+        {"connected with a GPS block and 2 parameters", make_network(120, true, 2, 20, 33)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SparseNormals ne = sparse_system(c.net);
+        const SparseSolution sol(ne, {}, nullptr);
+        ASSERT_TRUE(sol.positive_definite());
+        const sparse::SpMat lower = sparse::lower_matrix(ne, -1, 1.0);
+        const Eigen::SimplicialLDLT<sparse::SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> ref(lower);
+        ASSERT_EQ(ref.info(), Eigen::Success);
+        const sparse::SpMat& l = ref.matrixL().nestedExpression();
+        const int n = ne.order();
+        ASSERT_EQ(sol.factor_nonzeros(), l.nonZeros());
+
+        // The unknowns by Eigen's solve with its own factor.
+        Eigen::VectorXd b(n);
+        for (int i = 0; i < n; ++i) b(i) = ne.rhs()[static_cast<std::size_t>(i)];
+        const Eigen::VectorXd x = ref.solve(b);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(bits(sol.x(i + 1)), bits(x(i))) << "x(" << i + 1 << ")";
+
+        // Z = (P N P')^-1 on the pattern of L, column by column from the last.
+        const int* lp = l.outerIndexPtr();
+        const int* li = l.innerIndexPtr();
+        const double* lx = l.valuePtr();
+        auto position = [&](int r, int col) {  // of L(r, col), r > col
+            const int* it = std::lower_bound(li + lp[col], li + lp[col + 1], r);
+            return it != li + lp[col + 1] && *it == r ? it - li : std::ptrdiff_t{-1};
+        };
+        std::vector<double> zx(static_cast<std::size_t>(l.nonZeros())), zd(static_cast<std::size_t>(n));
+        auto z = [&](int r, int col) {
+            if (r == col) return zd[static_cast<std::size_t>(r)];
+            const std::ptrdiff_t k = position(std::max(r, col), std::min(r, col));
+            EXPECT_GE(k, 0) << "off the pattern";
+            return k < 0 ? 0.0 : zx[static_cast<std::size_t>(k)];
+        };
+        for (int j = n - 1; j >= 0; --j) {
+            for (int q = lp[j]; q < lp[j + 1]; ++q) {
+                double sum = 0.0;
+                for (int t = lp[j]; t < lp[j + 1]; ++t) sum += z(li[q], li[t]) * lx[t];
+                zx[static_cast<std::size_t>(q)] = -sum;
+            }
+            double diag = 1.0 / ref.vectorD()(j);
+            for (int q = lp[j]; q < lp[j + 1]; ++q) diag -= lx[q] * zx[static_cast<std::size_t>(q)];
+            zd[static_cast<std::size_t>(j)] = diag;
+        }
+        const auto& perm = ref.permutationP().indices();
+        int compared = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                if (!sol.selected(i + 1, j + 1)) continue;
+                ++compared;
+                EXPECT_EQ(bits(sol.Q(i + 1, j + 1)), bits(z(perm(i), perm(j)))) << "Q(" << i + 1 << "," << j + 1 << ")";
+            }
+        EXPECT_EQ(compared, n + 2 * l.nonZeros());
+    }
+}
+
+// Nested dissection orders the same system differently: the same
+// cofactors within rounding, and the estimate counts its factor.
+TEST(SparseSolution, NestedDissectionGivesTheSameCofactorsWithinRounding)
+{
+    if (!nested_dissection_available()) GTEST_SKIP() << "no nested dissection in this build";
+    const Case cases[] = {
+        {"connected grid 12 x 12", make_grid(12, 41)},
+        {"free with a GPS block and 1 parameter", make_network(60, false, 1, 6, 42)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [a, b] = dense_system(c.net);
+        const Dense ref = lu_inverse(a);
+        SparseNormals ne = sparse_system(c.net);
+        ne.set_fill_ordering(FillOrdering::nested_dissection);
+        const SparseEstimate est = estimate_sparse(ne, c.net.datum);
+        const SparseSolution sol(ne, c.net.datum, nullptr);
+        ASSERT_TRUE(sol.positive_definite());
+        EXPECT_EQ(est.factor_nonzeros, sol.factor_nonzeros());
+        const int u = sol.order();
+        auto scale = [&](int i) { return i <= c.net.n ? std::sqrt(std::max(std::abs(ref[i - 1][i - 1]), 1e-6)) : 1.0; };
+        for (int i = 1; i <= u; ++i)
+            for (int j = 1; j <= u; ++j)
+                expect_close(sol.Q(i, j), ref[i - 1][j - 1], scale(i) * scale(j),
+                             "Q(" + std::to_string(i) + "," + std::to_string(j) + ")");
+    }
 }
 
 TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)

@@ -40,22 +40,86 @@ void solve_unit_upper(const sparse::SpMat& l, double* x, int count)
     }
 }
 
-// Eigen's LDL' with AMD ordering, which can also take the ordering the
-// size estimate found instead of finding it again.
+// Eigen's simplicial LDL', factored under a given ordering.
 class OrderedLDLT : public Eigen::SimplicialLDLT<sparse::SpMat, Eigen::Lower, Eigen::AMDOrdering<int>> {
 public:
     // Factors the matrix (its lower triangle) under the inverse permutation
-    // pinv, exactly as compute() does once it has ordered.
-    void compute_ordered(const sparse::SpMat& lower, const std::vector<int>& pinv)
+    // pinv, as compute() does once it has ordered.
+    void compute_ordered(const sparse::SpMat& lower, const int* pinv)
     {
         const Eigen::Index n = lower.cols();
         m_Pinv.resize(n);
-        std::copy(pinv.begin(), pinv.end(), m_Pinv.indices().data());
+        std::copy(pinv, pinv + n, m_Pinv.indices().data());
         m_P = m_Pinv.inverse();
         sparse::SpMat ap(n, n);
         ap.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(m_P);
         analyzePattern_preordered(ap, true);
-        factorize_preordered<true>(ap);
+        factorize(ap);
+    }
+
+private:
+    // Eigen's up-looking factorisation (factorize_preordered), operation
+    // for operation, so every bit of L and D is the same. Only the update
+    // by a column whose rows are consecutive numbers (the dense part near
+    // the root of the elimination tree) runs as a contiguous loop, which
+    // vectorises, instead of through the row indices.
+    void factorize(const sparse::SpMat& ap)
+    {
+        const int size = static_cast<int>(ap.rows());
+        const int* lp = m_matrix.outerIndexPtr();
+        int* li = m_matrix.innerIndexPtr();
+        double* lx = m_matrix.valuePtr();
+        int* count = m_nonZerosPerCol.data();
+        std::vector<double> y(at(size), 0.0);
+        std::vector<int> pattern(at(size)), tags(at(size));
+        m_diag.resize(size);
+        bool ok = true;
+        for (int k = 0; k < size; ++k) {
+            // The pattern of row k of L, in topological order.
+            y[at(k)] = 0.0;
+            int top = size;
+            tags[at(k)] = k;
+            count[k] = 0;
+            for (sparse::SpMat::InnerIterator it(ap, k); it; ++it) {
+                int i = static_cast<int>(it.index());
+                if (i > k) continue;
+                y[at(i)] += it.value();
+                int len = 0;
+                for (; tags[at(i)] != k; i = m_parent[i]) {
+                    pattern[at(len++)] = i;
+                    tags[at(i)] = k;
+                }
+                while (len > 0) pattern[at(--top)] = pattern[at(--len)];
+            }
+            // Row k of L by a sparse triangular solve.
+            double d = y[at(k)] * m_shiftScale + m_shiftOffset;
+            y[at(k)] = 0.0;
+            for (; top < size; ++top) {
+                const int i = pattern[at(top)];
+                const double yi = y[at(i)];
+                y[at(i)] = 0.0;
+                const double l_ki = yi / m_diag[i];
+                const int p1 = lp[i], p2 = lp[i] + count[i];
+                if (p2 > p1 && li[p2 - 1] - li[p1] == p2 - 1 - p1) {
+                    double* yr = y.data() + li[p1];
+                    const double* l = lx + p1;
+                    for (int t = 0; t < p2 - p1; ++t) yr[t] -= l[t] * yi;
+                } else {
+                    for (int p = p1; p < p2; ++p) y[at(li[p])] -= lx[p] * yi;
+                }
+                d -= l_ki * yi;
+                li[p2] = k;
+                lx[p2] = l_ki;
+                ++count[i];
+            }
+            m_diag[k] = d;
+            if (d == 0.0) {
+                ok = false;
+                break;
+            }
+        }
+        m_info = ok ? Eigen::Success : Eigen::NumericalIssue;
+        m_factorizationIsOk = true;
     }
 };
 }  // namespace
@@ -105,7 +169,12 @@ struct SparseSolution::Factor {
     {
         const int* end = li + lp[li[q] + 1];
         const int* p = std::lower_bound(li + lp[li[q]], end, li[q + 1]);
-        if (end - p < e - q - 1 || !std::equal(li + q + 1, li + e, p)) return nullptr;
+        const int len = e - q - 1;
+        if (end - p < len) return nullptr;
+        // Rows ascend without repeats: when those of column j are
+        // consecutive numbers, matching the last one matches them all.
+        const bool consecutive = li[e - 1] - li[q + 1] == len - 1;
+        if (consecutive ? p[len - 1] != li[e - 1] : !std::equal(li + q + 1, li + e, p)) return nullptr;
         return zx.data() + (p - li);
     }
 
@@ -255,8 +324,11 @@ SparseSolution::SparseSolution(const SparseNormals& ne, const std::vector<int>& 
     const int anchor = free_ ? datum_points.front() - 1 : -1;
     const double w = sparse::anchor_weight(ne, anchor);
     sparse::SpMat m = sparse::lower_matrix(ne, anchor, w);
-    if (const std::vector<int>& pinv = ne.kept_ordering(anchor); !pinv.empty()) f.ldlt.compute_ordered(m, pinv);
-    else f.ldlt.compute(m);
+    if (const std::vector<int>& pinv = ne.kept_ordering(anchor); !pinv.empty()) {
+        f.ldlt.compute_ordered(m, pinv.data());
+    } else {
+        f.ldlt.compute_ordered(m, sparse::fill_ordering(m, ne.fill_ordering()).indices().data());
+    }
     // A zero pivot ends the factorisation there (NumericalIssue): D holds
     // the pivots up to it, and the scan below stops at it.
     if (f.ldlt.info() != Eigen::Success && f.ldlt.info() != Eigen::NumericalIssue) return;

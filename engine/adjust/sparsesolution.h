@@ -1,8 +1,8 @@
 // Solution of sparse normal equations with selected cofactors.
 //
-// N is factored as P M P' = L D L' (Eigen's simplicial LDL' with AMD
-// ordering). The cofactors on the pattern of L, the diagonal included,
-// come from Takahashi's recurrences
+// N is factored as P M P' = L D L' (Eigen's simplicial LDL', ordered by
+// minimum degree or, as an option, nested dissection). The cofactors on
+// the pattern of L, the diagonal included, come from Takahashi's recurrences
 //     Z = D^-1 L^-1 + (I - L') Z,   Z = (P M P')^-1,
 // run from the last column to the first; every element they need lies on
 // the pattern of L. Any other element is taken from the solve for its

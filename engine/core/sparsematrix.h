@@ -26,4 +26,8 @@ void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m);
 // beside the observations.
 double anchor_weight(const SparseNormals& ne, int anchor);
 
+// The fill-reducing ordering of the factor of the matrix whose lower
+// triangle is `lower`, as the inverse permutation (Eigen's convention).
+Perm fill_ordering(const SpMat& lower, FillOrdering ordering);
+
 }  // namespace kamir::sparse

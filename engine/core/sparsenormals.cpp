@@ -1,6 +1,10 @@
 #include "core/sparsenormals.h"
 
 #include <Eigen/OrderingMethods>
+#ifdef KAMIR_WITH_METIS
+#include <iostream>  // Eigen/MetisSupport uses std::cerr without including it
+#include <Eigen/MetisSupport>
+#endif
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
@@ -52,6 +56,12 @@ void SparseNormals::add_block(const std::vector<int>& cols, const std::vector<do
     }
 }
 
+void SparseNormals::set_fill_ordering(FillOrdering ordering)
+{
+    if (ordering != fill_ordering_) ordering_.clear();
+    fill_ordering_ = ordering;
+}
+
 void SparseNormals::keep_ordering(int anchor, std::vector<int> pinv) const
 {
     ordering_ = std::move(pinv);
@@ -83,6 +93,15 @@ struct SparseNormals::KeptMatrix {
     double weight;
     std::size_t entries;  // contributions it holds
 };
+
+bool nested_dissection_available()
+{
+#ifdef KAMIR_WITH_METIS
+    return true;
+#else
+    return false;
+#endif
+}
 
 namespace sparse {
 
@@ -131,6 +150,23 @@ SpMat assemble(const SparseNormals& ne, int anchor, double w)
 
 }  // namespace
 
+
+Perm fill_ordering(const SpMat& lower, FillOrdering ordering)
+{
+    Perm pinv;
+    const SpMat full = lower.selfadjointView<Eigen::Lower>();
+#ifdef KAMIR_WITH_METIS
+    if (ordering == FillOrdering::nested_dissection) {
+        Eigen::MetisOrdering<int>()(full, pinv);
+        if (pinv.size() == full.cols()) return pinv;  // else METIS failed: minimum degree
+    }
+#else
+    (void)ordering;
+#endif
+    Eigen::AMDOrdering<int>()(full, pinv);
+    return pinv;
+}
+
 SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
 {
     if (anchor >= ne.order()) throw std::invalid_argument("SparseNormals: datum point out of range");
@@ -155,13 +191,8 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     const int anchor = datum_points.empty() ? -1 : datum_points.front() - 1;
     sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
     const int n = ne.order();
-    // The ordering the solver uses (Eigen's AMD on the full pattern), kept
-    // for its factorisation.
-    sparse::Perm pinv;
-    {
-        sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
-        Eigen::AMDOrdering<int>()(full, pinv);
-    }
+    // The ordering the solver uses, kept for its factorisation.
+    const sparse::Perm pinv = sparse::fill_ordering(lower, ne.fill_ordering());
     ne.keep_ordering(anchor, std::vector<int>(pinv.indices().data(), pinv.indices().data() + n));
     const sparse::Perm p = pinv.inverse();
 

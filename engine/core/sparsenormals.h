@@ -15,6 +15,16 @@
 
 namespace kamir {
 
+// Fill-reducing ordering of the sparse factor: approximate minimum degree
+// (Eigen's AMD), or nested dissection (METIS) in builds that have it. The
+// two give cofactors that differ in the last bits; minimum degree is the
+// solver's choice.
+enum class FillOrdering { minimum_degree, nested_dissection };
+
+// Whether this build can order by nested dissection (otherwise that choice
+// falls back to minimum degree).
+bool nested_dissection_available();
+
 // Size of the sparse path, known before the factor is allocated.
 struct SparseEstimate {
     std::int64_t matrix_nonzeros = 0;  // lower triangle of N, diagonal included
@@ -57,6 +67,11 @@ public:
     // integration parameters; cost linear in the contributions).
     double element(int i, int j) const;
 
+    // Which ordering the estimate and the factorisation use; a change drops
+    // a kept ordering.
+    void set_fill_ordering(FillOrdering ordering);
+    FillOrdering fill_ordering() const { return fill_ordering_; }
+
     // The fill-reducing ordering (inverse permutation) that the estimate
     // found for the datum anchor `anchor` (0-based, -1: none), so that the
     // factorisation need not find it again; empty when none is kept for
@@ -73,6 +88,7 @@ private:
     void add(int i, int j, double v);
 
     int n_;
+    FillOrdering fill_ordering_ = FillOrdering::minimum_degree;
     std::vector<Entry> entries_;
     std::vector<double> rhs_;
     // Found on the finished pattern; it depends on nothing else.
