@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kamir::io {
 
@@ -178,21 +179,29 @@ void append_f(std::string& out, int w, int d, double v)
     place_fixed(out, w, d, negative, first, last);
 }
 
-void append_fixed_nearest(std::string& out, double v, int d)
+char* put_fixed_nearest(char* first, char* last, double v, int d)
 {
     if (std::uint64_t n = 0; scaled_rounded(std::fabs(v), d, n)) {
         char buf[48];
         char* const end = buf + sizeof buf;
         char* p = d > 0 ? fixed_text_before(end, n, d) : integer_before(end, n);
         if (std::signbit(v)) *--p = '-';
-        out.append(p, end);
-        return;
+        const auto size = end - p;
+        if (size > last - first) return nullptr;
+        std::memcpy(first, p, static_cast<std::size_t>(size));
+        return first + size;
     }
+    const auto res = std::to_chars(first, last, v, std::chars_format::fixed, d);
+    return res.ec == std::errc{} ? res.ptr : nullptr;
+}
+
+void append_fixed_nearest(std::string& out, double v, int d)
+{
     // Room for the largest double in fixed notation with its decimals.
     const std::size_t old = out.size();
     out.resize(old + 320 + static_cast<std::size_t>(d > 0 ? d : 8));
-    const auto res = std::to_chars(out.data() + old, out.data() + out.size(), v, std::chars_format::fixed, d);
-    out.resize(static_cast<std::size_t>(res.ptr - out.data()));
+    char* const end = put_fixed_nearest(out.data() + old, out.data() + out.size(), v, d);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : old);
 }
 
 std::string blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }

@@ -44,6 +44,8 @@ void append_blanks(std::string& out, int n);
 // writes it: rounded to nearest on the exact binary value, ties to even; a
 // minus sign on every negative value including -0.0; no point when d = 0.
 void append_fixed_nearest(std::string& out, double v, int d);
+// The same into [first, last); returns its end, nullptr without room.
+char* put_fixed_nearest(char* first, char* last, double v, int d);
 
 std::string fmt_i(int w, long long v);
 std::string fmt_f(int w, int d, double v);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "io/escape.h"
+#include "io/fields.h"
 
 namespace kamir {
 
@@ -42,11 +43,11 @@ void append_escaped(std::string& out, std::string_view text)
 std::string_view fixed_text(char (&room)[kFixedRoom], double x, int decimals)
 {
     if (!std::isfinite(x)) throw std::domain_error("Zahl im Netzbild nicht endlich");
-    const auto res = std::to_chars(room, room + kFixedRoom, x, std::chars_format::fixed, std::clamp(decimals, 0, 60));
-    if (res.ec != std::errc()) throw std::length_error("Zahl im Netzbild zu lang");
-    const bool negative_zero = room[0] == '-' && std::all_of(room + 1, res.ptr, [](char c) { return c == '0' || c == '.'; });
+    char* const end = io::put_fixed_nearest(room, room + kFixedRoom, x, std::clamp(decimals, 0, 60));
+    if (!end) throw std::length_error("Zahl im Netzbild zu lang");
+    const bool negative_zero = room[0] == '-' && std::all_of(room + 1, end, [](char c) { return c == '0' || c == '.'; });
     const char* first = negative_zero ? room + 1 : room;
-    return {first, static_cast<std::size_t>(res.ptr - first)};
+    return {first, static_cast<std::size_t>(end - first)};
 }
 
 void append_fixed(std::string& out, double x, int decimals)
