@@ -420,6 +420,30 @@ TEST(SparseSolution, FactorAndSelectedInverseKeepTheBitsOfThePlainAlgorithms)
     }
 }
 
+// The minimum degree ordering is found from the symmetric expansion of
+// the lower triangle directly; Eigen's ordering of a plain matrix forms
+// A + A' first. Both must give the same permutation.
+TEST(SparseNormals, FillOrderingEqualsTheOrderingOfTheFullMatrix)
+{
+    const Case cases[] = {
+        {"connected grid 30 x 30", make_grid(30, 41)},
+        {"connected chain with many extra lines", make_network(400, true, 0, 0, 42)},
+        {"free with a GPS block and 3 parameters", make_network(200, false, 3, 25, 43)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SparseNormals ne = sparse_system(c.net);
+        const int anchor = c.net.datum.empty() ? -1 : c.net.datum.front() - 1;
+        const sparse::SpMat lower = sparse::lower_matrix(ne, anchor, 1.0);
+        const sparse::SpMat full = lower.selfadjointView<Eigen::Lower>();
+        sparse::Perm expected;
+        Eigen::AMDOrdering<int>()(full, expected);
+        const sparse::Perm got = sparse::fill_ordering(lower, FillOrdering::minimum_degree);
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(std::equal(got.indices().data(), got.indices().data() + got.size(), expected.indices().data()));
+    }
+}
+
 // Nested dissection orders the same system differently: the same
 // cofactors within rounding, and the estimate counts its factor.
 TEST(SparseSolution, NestedDissectionGivesTheSameCofactorsWithinRounding)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/largevector.h"
+
 namespace kamir {
 
 namespace {
@@ -10,6 +12,7 @@ std::vector<AdjustedHeight> unknown_heights(const PointTable& pts, const Solutio
                                             int last)
 {
     std::vector<AdjustedHeight> rows;
+    if (last >= first) reserve_large(rows, static_cast<std::size_t>(last - first) + 1);
     for (int i = first; i <= last; ++i) {
         const auto q = static_cast<std::size_t>(i);
         // A diagonal that rounding left just below zero is 0.

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "adjust/pairinverse.h"
+#include "core/largevector.h"
+#include "core/platform.h"
 #include "core/sparsematrix.h"
 #include "core/thresholds.h"
 
@@ -54,6 +56,11 @@ public:
         sparse::SpMat ap(n, n);
         ap.selfadjointView<Eigen::Upper>() = lower.selfadjointView<Eigen::Lower>().twistedBy(m_P);
         analyzePattern_preordered(ap, true);
+        // L is sized but not yet written: advise its arrays before the
+        // factorisation touches them.
+        const auto nnz = static_cast<std::size_t>(m_matrix.nonZeros());
+        platform::advise_large_pages(m_matrix.valuePtr(), nnz * sizeof(double));
+        platform::advise_large_pages(m_matrix.innerIndexPtr(), nnz * sizeof(int));
         factorize(ap);
     }
 
@@ -70,8 +77,8 @@ private:
         int* li = m_matrix.innerIndexPtr();
         double* lx = m_matrix.valuePtr();
         int* count = m_nonZerosPerCol.data();
-        std::vector<double> y(at(size), 0.0);
-        std::vector<int> pattern(at(size)), tags(at(size));
+        std::vector<double> y = large_vector(at(size), 0.0);
+        std::vector<int> pattern = large_vector(at(size), 0), tags = large_vector(at(size), 0);
         m_diag.resize(size);
         bool ok = true;
         for (int k = 0; k < size; ++k) {
@@ -215,8 +222,8 @@ struct SparseSolution::Factor {
     void select(int n)
     {
         constexpr int kBlock = 8;  // rows with dense tails taken together
-        zx.assign(static_cast<std::size_t>(lp[n]), 0.0);
-        zd.assign(at(n), 0.0);
+        assign_large(zx, static_cast<std::size_t>(lp[n]), 0.0);
+        assign_large(zd, at(n), 0.0);
         std::vector<double> sum;
         std::vector<const double*> tails;  // dense_tail of every row of the column
         for (int j = n - 1; j >= 0; --j) {
@@ -550,27 +557,27 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     // written a row's stretch at a time).
     const Factor& f = *f_;
     const auto row_start = [](int r) { return at(r) * at(r - 1) / 2; };
-    const auto lower = std::make_unique_for_overwrite<double[]>(heights > 1 ? row_start(heights) : 0);
+    const LargeBuffer<double> lower = large_buffer<double>(heights > 1 ? row_start(heights) : 0);
     std::vector<double> values;
-    // Work arrays kept over the blocks: one block of columns is half a
-    // megabyte at 1,000 points, allocated anew it cost page faults.
-    Eigen::MatrixXd cols;
+    // Work arrays kept over the blocks (a block of columns and its copy by
+    // rows, a megabyte at 1,000 points): each fresh page costs a fault.
+    const std::size_t block_size = at(n_) * at(std::min(block, std::max(heights, 1)));
+    const LargeBuffer<double> work = large_buffer<double>(2 * block_size);
+    double* const by_rows = work.get() + block_size;
     const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
     std::vector<double> col(at(n_));
-    std::vector<double> by_rows;
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
         // The steps of the factor's solve, its two permutations done by
         // placing the unit vectors and reading the columns in factor order.
-        cols.resize(n_, count);
+        Eigen::Map<Eigen::MatrixXd> cols(work.get(), n_, count);
         cols.setZero();
         for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
         f.ldlt.matrixL().solveInPlace(cols);
         // Then by rows, scaled by D^-1, for the back substitution.
-        by_rows.resize(at(n_) * at(count));
         for (int i = 0; i < n_; ++i)
             for (int c = 0; c < count; ++c) by_rows[at(i) * at(count) + at(c)] = cols(i, c) * d_inverse(i);
-        solve_unit_upper(f.ldlt.matrixL().nestedExpression(), by_rows.data(), count);
+        solve_unit_upper(f.ldlt.matrixL().nestedExpression(), by_rows, count);
         values.resize(at(heights) * at(count));
         const auto column = [&](int c) { return values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)); };
         for (int c = 0; c < count; ++c) {

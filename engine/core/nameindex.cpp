@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/largevector.h"
+
 namespace kamir {
 
 namespace {
@@ -42,6 +44,7 @@ NameIndex::NameIndex(const std::vector<std::string>& NAMEH, int IHOEH)
     const std::size_t last = std::min(static_cast<std::size_t>(std::max(IHOEH, 0)),
                                       NAMEH.empty() ? 0 : NAMEH.size() - 1);
     // At most two thirds full: short probe runs.
+    reserve_large(slots_, last + last / 2 + 16);
     slots_.resize(last + last / 2 + 16);
     for (std::size_t k = 1; k <= last; ++k) {
         // Only a name of the full width can equal a name cut or padded to it.

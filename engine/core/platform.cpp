@@ -10,6 +10,7 @@
 #if defined(_WIN32)
 #  include <windows.h>
 #else
+#  include <sys/mman.h>
 #  include <sys/resource.h>
 #  include <unistd.h>
 #endif
@@ -130,6 +131,22 @@ bool same_file(const std::string& a, const std::string& b)
     if (a.empty() || b.empty()) return false;
     const bool same = std::filesystem::equivalent(a, b, ec);
     return !ec && same;
+}
+
+void advise_large_pages(const void* p, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    if (p == nullptr || bytes < kLarge || begin > UINTPTR_MAX - bytes) return;
+    const std::uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+    // Only advice: where the kernel has no large pages it keeps small ones.
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 }  // namespace kamir::platform

@@ -1,6 +1,7 @@
 // The few services the engine needs from the operating system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,5 +27,12 @@ std::optional<std::uint64_t> free_bytes_for(const std::string& path);
 
 // True when both names lead to one existing file.
 bool same_file(const std::string& a, const std::string& b);
+
+// Asks for the whole 2 MB pages inside [p, p + bytes) to be backed by
+// large pages when first touched (Linux; elsewhere nothing). Fresh memory
+// otherwise comes one 4 KB page a fault, and on virtual machines a fault
+// costs microseconds: a gigabyte of solver arrays took seconds of faults.
+// Call it before the range is first written; what lies in it stays as is.
+void advise_large_pages(const void* p, std::size_t bytes);
 
 }  // namespace kamir::platform

@@ -18,8 +18,9 @@ using Perm = Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int>;
 // same one.
 SpMat lower_matrix(const SparseNormals& ne, int anchor, double w);
 
-// Keeps m, the lower matrix for (anchor, w), for the next lower_matrix.
-void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m);
+// Keeps m, the lower matrix for (anchor, w), for the next lower_matrix;
+// m is left empty.
+void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat& m);
 
 // The diagonal element of N at the anchor (1 when it is not positive):
 // the weight that ties the anchor, so that it neither swamps nor vanishes

@@ -154,16 +154,20 @@ SpMat assemble(const SparseNormals& ne, int anchor, double w)
 Perm fill_ordering(const SpMat& lower, FillOrdering ordering)
 {
     Perm pinv;
-    const SpMat full = lower.selfadjointView<Eigen::Lower>();
 #ifdef KAMIR_WITH_METIS
     if (ordering == FillOrdering::nested_dissection) {
+        const SpMat full = lower.selfadjointView<Eigen::Lower>();
         Eigen::MetisOrdering<int>()(full, pinv);
         if (pinv.size() == full.cols()) return pinv;  // else METIS failed: minimum degree
     }
 #else
     (void)ordering;
 #endif
-    Eigen::AMDOrdering<int>()(full, pinv);
+    // The symmetric expansion goes to the ordering as it is: its pattern is
+    // that of A + A' of the expanded matrix (which the ordering of a plain
+    // matrix forms first), the same in the same order, so the ordering is
+    // the same without the transpose and the sum.
+    Eigen::AMDOrdering<int>()(lower.selfadjointView<Eigen::Lower>(), pinv);
     return pinv;
 }
 
@@ -173,15 +177,21 @@ SpMat lower_matrix(const SparseNormals& ne, int anchor, double w)
     // Taken at most once, and only by the equations that kept it.
     if (const auto kept = std::move(ne.kept_matrix());
         kept && kept->owner == &ne && kept->anchor == anchor && kept->weight == w &&
-        kept->entries == ne.entries().size())
-        return std::move(kept->matrix);
+        kept->entries == ne.entries().size()) {
+        // Eigen's sparse matrix has no move: swapped, not copied.
+        SpMat m;
+        m.swap(kept->matrix);
+        return m;
+    }
     return assemble(ne, anchor, w);
 }
 
-void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat m)
+void keep_lower_matrix(const SparseNormals& ne, int anchor, double w, SpMat& m)
 {
-    ne.kept_matrix() = std::make_shared<SparseNormals::KeptMatrix>(
-        SparseNormals::KeptMatrix{std::move(m), &ne, anchor, w, ne.entries().size()});
+    auto kept = std::make_shared<SparseNormals::KeptMatrix>(
+        SparseNormals::KeptMatrix{SpMat(), &ne, anchor, w, ne.entries().size()});
+    kept->matrix.swap(m);
+    ne.kept_matrix() = std::move(kept);
 }
 
 }  // namespace sparse
@@ -200,7 +210,7 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     // above[start[k] .. start[k + 1])), then the elimination tree and the
     // row counts of L (up-looking symbolic factorisation).
     const auto at = [](int i) { return static_cast<std::size_t>(i); };
-    std::vector<int> start(at(n) + 1, 0);
+    std::vector<int> start = large_vector(at(n) + 1, 0);
     const auto each_above = [&](auto f) {
         for (int j = 0; j < n; ++j)
             for (sparse::SpMat::InnerIterator it(lower, j); it; ++it) {
@@ -210,10 +220,10 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     };
     each_above([&](int col, int) { ++start[at(col) + 1]; });
     for (int k = 0; k < n; ++k) start[at(k) + 1] += start[at(k)];
-    std::vector<int> above(at(start[at(n)])), next(start.begin(), start.end() - 1);
+    std::vector<int> above = large_vector(at(start[at(n)]), 0), next(start.begin(), start.end() - 1);
     each_above([&](int col, int row) { above[at(next[at(col)]++)] = row; });
 
-    std::vector<int> parent(static_cast<std::size_t>(n), -1), flag(static_cast<std::size_t>(n), -1);
+    std::vector<int> parent = large_vector(at(n), -1), flag = large_vector(at(n), -1);
     std::int64_t lnz = 0;
     for (int k = 0; k < n; ++k) {
         flag[static_cast<std::size_t>(k)] = k;
@@ -235,7 +245,7 @@ SparseEstimate estimate_sparse(const SparseNormals& ne, const std::vector<int>& 
     e.bytes = entry * (e.matrix_nonzeros + 2 * (lnz + n)) + 16 * static_cast<std::int64_t>(n) * 8;
     // The factorisation of a connected network (no anchor) reads the same
     // matrix.
-    if (anchor < 0) sparse::keep_lower_matrix(ne, anchor, 1.0, std::move(lower));
+    if (anchor < 0) sparse::keep_lower_matrix(ne, anchor, 1.0, lower);
     return e;
 }
 

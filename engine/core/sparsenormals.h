@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/largevector.h"
+
 namespace kamir {
 
 // Fill-reducing ordering of the sparse factor: approximate minimum degree
@@ -50,7 +52,7 @@ public:
                    const std::vector<double>& rb);
 
     // Room for this many contributions.
-    void reserve(std::size_t entries) { entries_.reserve(entries); }
+    void reserve(std::size_t entries) { reserve_large(entries_, entries); }
 
     int order() const { return n_; }
     // Right-hand side, element i at [i - 1].

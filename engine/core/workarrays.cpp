@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/largevector.h"
 #include "core/platform.h"
 
 namespace kamir {
@@ -41,9 +42,9 @@ std::uint64_t u(int x) { return static_cast<std::uint64_t>(x); }
 // most ten integration parameters.
 int session_order(const Capacities& cap) { return cap.NB + 10; }
 
-RVec rvec(int n) { return RVec(static_cast<std::size_t>(n) + 1, 0.0); }
-IVec ivec(int n) { return IVec(static_cast<std::size_t>(n) + 1, 0); }
-Names names(int n) { return Names(static_cast<std::size_t>(n) + 1, std::string(11, ' ')); }
+RVec rvec(int n) { return large_vector(static_cast<std::size_t>(n) + 1, 0.0); }
+IVec ivec(int n) { return large_vector(static_cast<std::size_t>(n) + 1, 0); }
+Names names(int n) { return large_vector(static_cast<std::size_t>(n) + 1, std::string(11, ' ')); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "adjust/solution.h"
 #include "core/argtext.h"
 #include "core/files.h"
+#include "core/largevector.h"
 #include "core/memorystop.h"
 #include "core/stop.h"
 #include "gps/sessionresults.h"
@@ -160,7 +161,9 @@ NetPicture gather_picture(const RunState& rs, const PointTable& pts, const Level
     // Picture position of every point of the point table, -1 without coordinates.
     const std::vector<int> rec = coordinate_entries(pts.NAMEH, ihoeh, koo, NKOO);
     std::vector<std::size_t> positions;  // each picture point's entry in the coordinate list
-    auto at = std::make_shared<std::vector<int>>(static_cast<std::size_t>(ihoeh) + 1, -1);
+    auto at = std::make_shared<std::vector<int>>(large_vector(static_cast<std::size_t>(ihoeh) + 1, -1));
+    reserve_large(pic.points, static_cast<std::size_t>(std::max(ihoeh, 0)));
+    reserve_large(positions, static_cast<std::size_t>(std::max(ihoeh, 0)));
     for (int i = 1; i <= ihoeh; ++i) {
         const auto u = static_cast<std::size_t>(i);
         if (rec[u] == 0) {
