@@ -1,5 +1,6 @@
 #include "reports/geojson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -19,8 +20,10 @@ void append_string(std::string& text, std::string_view value)
     const std::size_t start = text.size();
     append_utf8_text(text, value);
     // Escapes quotes and backslashes in place; most texts have none.
-    std::size_t k = text.find_first_of("\"\\", start);
-    if (k != std::string::npos) {
+    const auto special = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                      [](char c) { return c == '"' || c == '\\'; });
+    if (special != text.end()) {
+        const auto k = static_cast<std::size_t>(special - text.begin());
         std::string tail = text.substr(k);
         text.resize(k);
         for (char c : tail) {

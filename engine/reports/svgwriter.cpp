@@ -14,15 +14,24 @@ namespace kamir {
 
 namespace {
 
-// Plain printable ASCII passes utf8_text and xml_escape unchanged.
+// Plain printable ASCII passes utf8_text unchanged.
 bool plain_ascii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
+// Printable ASCII other than the five characters XML escapes passes
+// utf8_text and the escapes unchanged (one pass, no search per character).
+bool plain_text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+    });
+}
+
 void append_escaped(std::string& out, std::string_view text)
 {
-    if (plain_ascii(text) && text.find_first_of("&<>\"'") == std::string_view::npos) {
+    if (plain_text(text)) {
         out += text;
         return;
     }
