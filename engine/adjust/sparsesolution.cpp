@@ -24,6 +24,26 @@ constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// Solves L X = B in place, L unit lower triangular with its strict lower
+// triangle in `l`, for `count` right-hand sides stored by rows (row i of X
+// at x + i * count). Each column undergoes the operations of Eigen's solve
+// of one vector, in its order: column i of L updates the later rows of a
+// right-hand side whose element i is not zero. Columns that update none
+// are passed over whole.
+void solve_unit_lower(const sparse::SpMat& l, double* x, int count)
+{
+    for (int i = 0; i < static_cast<int>(l.cols()); ++i) {
+        const double* xi = x + at(i) * at(count);
+        if (std::all_of(xi, xi + count, [](double t) { return t == 0.0; })) continue;
+        for (sparse::SpMat::InnerIterator it(l, i); it; ++it) {
+            if (it.index() <= i) continue;
+            const double v = it.value();
+            double* xr = x + at(it.index()) * at(count);
+            for (int c = 0; c < count; ++c) xr[c] = xi[c] != 0.0 ? xr[c] - xi[c] * v : xr[c];
+        }
+    }
+}
+
 // Solves L' X = B in place, L unit lower triangular with its strict
 // lower triangle in `l`, for `count` right-hand sides stored by rows (row i
 // of X at x + i * count). Each column undergoes the same operations in the
@@ -561,28 +581,27 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     std::vector<double> values;
     // Work arrays kept over the blocks (a block of columns and its copy by
     // rows, a megabyte at 1,000 points): each fresh page costs a fault.
-    const std::size_t block_size = at(n_) * at(std::min(block, std::max(heights, 1)));
-    const LargeBuffer<double> work = large_buffer<double>(2 * block_size);
-    double* const by_rows = work.get() + block_size;
+    const LargeBuffer<double> by_rows = large_buffer<double>(at(n_) * at(std::min(block, std::max(heights, 1))));
     const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
+    const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
     std::vector<double> col(at(n_));
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
-        // The steps of the factor's solve, its two permutations done by
+        // The steps of the factor's solve for the block's unit vectors, by
+        // rows (the columns side by side), its two permutations done by
         // placing the unit vectors and reading the columns in factor order.
-        Eigen::Map<Eigen::MatrixXd> cols(work.get(), n_, count);
-        cols.setZero();
-        for (int c = 0; c < count; ++c) cols(f.perm[at(first + c)], c) = 1.0;
-        f.ldlt.matrixL().solveInPlace(cols);
-        // Then by rows, scaled by D^-1, for the back substitution.
+        double* const x = by_rows.get();
+        std::fill_n(x, at(n_) * at(count), 0.0);
+        for (int c = 0; c < count; ++c) x[at(f.perm[at(first + c)]) * at(count) + at(c)] = 1.0;
+        solve_unit_lower(l, x, count);
         for (int i = 0; i < n_; ++i)
-            for (int c = 0; c < count; ++c) by_rows[at(i) * at(count) + at(c)] = cols(i, c) * d_inverse(i);
-        solve_unit_upper(f.ldlt.matrixL().nestedExpression(), by_rows, count);
+            for (int c = 0; c < count; ++c) x[at(i) * at(count) + at(c)] *= d_inverse(i);
+        solve_unit_upper(l, x, count);
         values.resize(at(heights) * at(count));
         const auto column = [&](int c) { return values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)); };
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
-            for (int i = 0; i < n_; ++i) col[at(i)] = by_rows[at(f.perm[at(i)]) * at(count) + at(c)];
+            for (int i = 0; i < n_; ++i) col[at(i)] = x[at(f.perm[at(i)]) * at(count) + at(c)];
             correct_column(j, col);
             // Q(j, i), i < j: earlier blocks from `lower`, this one from its columns.
             std::copy_n(lower.get() + row_start(j), first, col.begin());
