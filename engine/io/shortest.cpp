@@ -40,23 +40,25 @@ int decimal_length(std::uint64_t n)
     return guess + (n >= kPowers[guess] ? 1 : 0);
 }
 
-// The eight decimal digits of n < 10^8 as values 0..9 in the eight 16-bit
-// lanes, the first in the lowest. n is split into its halves of four digits
-// (n / 10^4 as n * 0xd1b71759 >> 45); each half, times 4 in four lanes,
-// gives its first 1, 2, 3 and 4 digits by a multiply-high with 2^16 / 10^k
-// scaled; each lane less ten times its left neighbour leaves one digit.
-__m128i eight_digits(std::uint32_t n)
+// The sixteen digits of high and low (each < 10^8) as characters, in
+// three steps that split every lane in two, the first part in the lower
+// half: the two numbers into halves of four digits in 32-bit lanes
+// (x / 10^4 as x * 0xd1b71759 >> 45), those into pairs of digits in 16-bit
+// lanes (x / 100 as x * 5243 >> 19), those into single digits in bytes
+// (x / 10 as x * 6554 >> 16).
+__m128i sixteen_digits(std::uint32_t high, std::uint32_t low)
 {
-    const __m128i value = _mm_cvtsi32_si128(static_cast<int>(n));
-    const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
-    const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10000)));
-    const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);
-    const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
-    const __m128i spread = _mm_unpacklo_epi32(pairs, pairs);
-    // 8389 / 2^23, 5243 / 2^19, 13108 / 2^17 and 1 / 4: 1/1000, 1/100, 1/10, 1.
-    const __m128i scaled = _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768));
-    const __m128i prefixes = _mm_mulhi_epu16(scaled, _mm_setr_epi16(128, 2048, 8192, -32768, 128, 2048, 8192, -32768));
-    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+    const __m128i eights = _mm_set_epi64x(low, high);
+    const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi32(static_cast<int>(0xd1b71759u))), 45);
+    const __m128i r4 = _mm_sub_epi32(eights, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
+    const __m128i fours = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
+    const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(fours, _mm_set1_epi16(5243)), 3);
+    const __m128i r2 = _mm_sub_epi16(fours, _mm_mullo_epi16(q2, _mm_set1_epi16(100)));
+    const __m128i twos = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));
+    const __m128i q1 = _mm_mulhi_epu16(twos, _mm_set1_epi16(6554));
+    const __m128i r1 = _mm_sub_epi16(twos, _mm_mullo_epi16(q1, _mm_set1_epi16(10)));
+    const __m128i ones = _mm_or_si128(q1, _mm_slli_epi16(r1, 8));
+    return _mm_add_epi8(ones, _mm_set1_epi8('0'));
 }
 
 // The 17 digits of n < 10^17 at p, zeros in front: the first alone, the
@@ -65,10 +67,10 @@ void put_17_digits(char* p, std::uint64_t n)
 {
     const std::uint64_t first = n / kPowers[kMaxDigits - 1];
     const std::uint64_t high = n / kPowers[8];
-    const __m128i digits = _mm_packus_epi16(eight_digits(static_cast<std::uint32_t>(high - first * kPowers[8])),
-                                            eight_digits(static_cast<std::uint32_t>(n - high * kPowers[8])));
     *p = static_cast<char>('0' + first);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1),
+                     sixteen_digits(static_cast<std::uint32_t>(high - first * kPowers[8]),
+                                    static_cast<std::uint32_t>(n - high * kPowers[8])));
 }
 
 // The `len` digits of n at p, then zeros up to 17 characters in all.
