@@ -112,6 +112,8 @@ TEST(ShortestText, WorkedValues)
         {0.5, "0.5"},
         {-0.0050812333802765786, "-0.0050812333802765786"},  // 17 digits after "0.00"
         {0.026879340561172346, "0.026879340561172346"},
+        {0.123456789012345, "0.123456789012345"},      // 15 digits after the point, the first at the start
+        {0.00012345678901, "0.00012345678901"},        // 14 digits after the point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shortest(c.v), c.text);
