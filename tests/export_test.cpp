@@ -356,6 +356,59 @@ TEST_F(RunWithPairsAndExport, RelativeAccuracyAndNetworkSections)
 
 namespace kamir {
 
+// A .KOV of about 1.5 MB, written in many pieces: exactly the library's
+// text of every cofactor (any magnitude, either sign), a negative
+// diagonal as 0, and " 0" for each fixed height.
+TEST(Defexp, LargeKovIsTheLibrarysTextOfEveryCofactor)
+{
+    constexpr int kPoints = 300, kUnknown = 290;
+    test::InputRun run("", {kPoints, 40, 2, 5});
+    RunState& rs = run.rs;
+    rs.report_name = run.report_path;
+    rs.control_name = run.control_path;
+    rs.net.card.IHOEH = kPoints;
+    rs.net.cls.NDAT = 1;
+    rs.net.unk.heights = kUnknown;
+    rs.st.SIGPOST = 0.0017568;
+    for (int k = 1; k <= kPoints; ++k) {
+        run.w.pts.NAMEH[static_cast<std::size_t>(k)] = io::fit("P" + std::to_string(k), 11);
+        run.w.pts.HAUSG[static_cast<std::size_t>(k)] = 100.0 + k;
+    }
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> log10_of(-12.0, 4.0);
+    Matrix q(kUnknown, kUnknown);
+    for (int i = 1; i <= kUnknown; ++i)
+        for (int j = i; j <= kUnknown; ++j) {
+            const double v = std::pow(10.0, log10_of(rng)) * (rng() % 3 == 0 ? -1.0 : 1.0);
+            q(i, j) = v;
+            q(j, i) = v;
+        }
+    DEFEXP(run.ch, rs, run.w.pts, DenseSolution(q, RVec(kUnknown + 1, 0.0), Matrix()));
+
+    const auto text = [](double v) {
+        char buf[32];
+        return " " + std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    std::string want = text(rs.st.SIGPOST) + "\n";
+    int negative_diagonals = 0;
+    for (int i = 1; i <= kPoints; ++i) {
+        for (int j = 1; j <= kPoints; ++j) {
+            const double v = i <= kUnknown && j <= kUnknown ? q(j, i) : 0.0;
+            negative_diagonals += i == j && v < 0.0 ? 1 : 0;
+            want += text(i == j && v < 0.0 ? 0.0 : v);
+        }
+        want += "\n";
+    }
+    EXPECT_GT(negative_diagonals, 0);
+    const std::string got = test::read_file(run.report_path + ".KOV");
+    ASSERT_GT(want.size(), std::size_t{1} << 20);
+    const auto [at, _] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    const auto offset = at - got.begin();
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want) << "first difference at byte " << offset << ": "
+                             << got.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset - 40, 0)), 80);
+}
+
 // Free networks with a single datum point, whose own cofactor is zero in
 // exact arithmetic: on both paths the .KOV holds no negative diagonal
 // and is exactly symmetric.

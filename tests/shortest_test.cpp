@@ -1,10 +1,13 @@
 // The shortest round-trip text of a double, checked against std::to_chars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -14,10 +17,19 @@ using namespace kamir::io;
 
 namespace {
 
+// The text of v, formed between guard bytes: a write outside the
+// kShortestChars it may use shows as a marked text, never equal to the
+// library's.
 std::string shortest(double v)
 {
-    char buf[kShortestChars];
-    return std::string(buf, put_shortest(buf, v));
+    constexpr int kGuard = 16;
+    char buf[kGuard + kShortestChars + kGuard];
+    std::memset(buf, '#', sizeof buf);
+    char* const start = buf + kGuard;
+    std::string text(start, put_shortest(start, v));
+    const auto untouched = [](const char* p) { return std::all_of(p, p + kGuard, [](char c) { return c == '#'; }); };
+    if (!untouched(buf) || !untouched(start + kShortestChars)) text += " <written outside its room>";
+    return text;
 }
 
 std::string reference(double v)
@@ -96,6 +108,12 @@ TEST(ShortestText, WorkedValues)
         {-1.7976931348623157e308, "-1.7976931348623157e+308"},
         {std::ldexp(1.0, 60), "1152921504606846976"},  // a whole number prints all its digits
         {123456.789, "123456.789"},
+        {-123.25, "-123.25"},
+        {0.5, "0.5"},
+        {-0.0050812333802765786, "-0.0050812333802765786"},  // 17 digits after "0.00"
+        {0.026879340561172346, "0.026879340561172346"},
+        {0.123456789012345, "0.123456789012345"},      // 15 digits after the point, the first at the start
+        {0.00012345678901, "0.00012345678901"},        // 14 digits after the point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(shortest(c.v), c.text);
@@ -167,6 +185,25 @@ TEST(ShortestText, AgreesWithToCharsOnIntegersAndPowers)
     agree.check(std::numeric_limits<double>::max());
     agree.check(std::numeric_limits<double>::min());
     agree.check(std::numeric_limits<double>::denorm_min());
+    agree.expect_none();
+}
+
+TEST(ShortestText, AgreesWithToCharsOnEveryFourDigitGroupInEveryPlace)
+{
+    // The digits are formed four at a time: every group value at each
+    // place of a 15-digit significand (which reads back to the same
+    // digits), as a whole number, with a point inside, after "0." and
+    // "0.00", and with an exponent.
+    Agreement agree;
+    for (int x = 0; x < 10000; ++x) {
+        const std::string group = std::to_string(10000 + x).substr(1);
+        for (const std::size_t place : {1, 5, 9, 11}) {
+            std::string digits = "123456789123456";
+            digits.replace(place, 4, group);
+            for (const char* exponent : {"e0", "e-10", "e-15", "e-17", "e-40", "e40"})
+                agree.check(from_text(digits + exponent));
+        }
+    }
     agree.expect_none();
 }
 

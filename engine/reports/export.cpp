@@ -30,7 +30,13 @@ constexpr std::size_t kNameField = 256;
 // A sequential output file that remembers whether every write succeeded.
 class ExportFile {
 public:
-    explicit ExportFile(const std::string& path) : fp_(std::fopen(path.c_str(), "wb")), ok_(fp_ != nullptr) {}
+    // A file written in large pieces of its own goes to the system unbuffered.
+    enum class Buffer { Lines, None };
+    explicit ExportFile(const std::string& path, Buffer buffer = Buffer::Lines)
+        : fp_(std::fopen(path.c_str(), "wb")), ok_(fp_ != nullptr)
+    {
+        if (fp_ && buffer == Buffer::None) std::setvbuf(fp_, nullptr, _IONBF, 0);
+    }
     ~ExportFile()
     {
         if (fp_) std::fclose(fp_);
@@ -42,10 +48,16 @@ public:
 
     void put(std::string_view line)
     {
-        if (!fp_) return;
-        ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), fp_) == line.size() && std::fputc('\n', fp_) != EOF;
+        write(line);
+        write("\n");
     }
     void put(const Rec& r) { put(std::string_view(r.str())); }
+    // Writes text as it is, lines with their ends.
+    void write(std::string_view text)
+    {
+        if (!fp_) return;
+        ok_ = ok_ && std::fwrite(text.data(), 1, text.size(), fp_) == text.size();
+    }
 
     // Closes the file; false when anything could not be written.
     bool close()
@@ -161,33 +173,46 @@ char* put_number(char* p, double v)
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
+// Bytes of .KOV text gathered before they are written: few system calls
+// for a large file, few pages for the buffer.
+constexpr std::size_t kExportChunk = std::size_t{1} << 16;
+
 // Row `row` of the cofactor matrix over all points from `nhunb` values
-// (the rest are fixed heights, which have none). The solution gives the
-// symmetric cofactors, so column i is row i. A negative diagonal is a
-// rounding residue (larger ones stopped the run as undetermined) and is
-// written as 0, as the printed standard deviation shows it.
-// The row is formed in `text` (kNumberChars a number); returns its length.
-std::size_t cofactor_row(std::vector<char>& text, const double* q, int row, int nhunb, int ihoeh)
+// (the rest are fixed heights, which have none) with its line end at p;
+// returns the end. The solution gives the symmetric cofactors, so column i
+// is row i. A negative diagonal is a rounding residue (larger ones stopped
+// the run as undetermined) and is written as 0, as the printed standard
+// deviation shows it.
+char* put_cofactor_row(char* p, const double* q, int row, int nhunb, int ihoeh)
 {
-    char* p = text.data();
     for (int j = 1; j <= ihoeh; ++j) {
         const double v = j <= nhunb ? q[j - 1] : 0.0;
         p = put_number(p, j == row && v < 0.0 ? 0.0 : v);
     }
-    return static_cast<std::size_t>(p - text.data());
+    *p = '\n';
+    return p + 1;
 }
 
-// The .KOV rows, written as their columns are formed.
+// The .KOV rows, formed one after another and written once they fill a
+// chunk, as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
-    std::vector<char> text(static_cast<std::size_t>(std::max(ihoeh, 0)) * kNumberChars);
+    const std::size_t row_room = static_cast<std::size_t>(std::max(ihoeh, 0)) * kNumberChars + 1;
+    std::vector<char> text(kExportChunk + row_room);
+    std::size_t used = 0;
+    const auto flush = [&] {
+        kov.write(std::string_view(text.data(), used));
+        used = 0;
+    };
     const auto put_row = [&](const double* q, int row, int n) {
-        kov.put(std::string_view(text.data(), cofactor_row(text, q, row, n, ihoeh)));
+        used = static_cast<std::size_t>(put_cofactor_row(text.data() + used, q, row, n, ihoeh) - text.data());
+        if (used >= kExportChunk) flush();
     };
     sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
         for (int c = 0; c < count; ++c) put_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
     });
     for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(nullptr, i, 0);
+    flush();
 }
 
 void write_files(Channels& ch, const RunState& rs, const ExportNames& names, const PointTable& pts,
@@ -195,7 +220,7 @@ void write_files(Channels& ch, const RunState& rs, const ExportNames& names, con
 {
     ExportFile k1d(names.k1d);
     if (!k1d.opened()) cannot_write(ch, names.k1d);
-    ExportFile kov(names.kov);
+    ExportFile kov(names.kov, ExportFile::Buffer::None);
     if (!kov.opened()) cannot_write(ch, names.kov);
 
     const Statistics& st = rs.st;
