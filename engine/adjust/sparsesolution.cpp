@@ -178,12 +178,13 @@ struct SparseSolution::Factor {
         return zx.data() + (p - li);
     }
 
-    // Rows q .. q+R-1 of a column at once, every one with a dense tail
-    // z[i] (see dense_tail): l = L(r_q.., j), s their sums, count the rows
-    // from q to the column's end (more than R). Each sum takes its terms in
-    // the order of the row-by-row loop of select(): the rows' own sums run
-    // side by side (independent chains), the later rows' sums take the
-    // rows' terms in row order (each a loop of its own that vectorises).
+    // Rows q .. q+R-1 of a column at once, every one with its tail z[i]
+    // (Z(r_t, r_q+i) for the later rows t, side by side): l = L(r_q.., j),
+    // s their sums, count the rows from q to the column's end (more than R,
+    // or R = 1 for the last row). Each sum takes its terms in the order of
+    // the column's rows: the rows' own sums run side by side (independent
+    // chains), the later rows' sums take the rows' terms in row order (each
+    // a loop of its own that vectorises).
     template <int kRows>
     void rows_sums(const double* const* z, const double* l, const int* rows, int count, double* s) const
     {
@@ -207,48 +208,84 @@ struct SparseSolution::Factor {
         }
     }
 
+    // Z(r_t, r_q) for the rows t = q+1 .. e-1 of column j copied to out, by
+    // one scan of column r_q of L (its rows ascend like those of column j).
+    void gather_tail(int q, int e, double* out) const
+    {
+        const int* end = li + lp[li[q] + 1];
+        const int* p = std::lower_bound(li + lp[li[q]], end, li[q + 1]);
+        for (int t = q + 1; t < e; ++t) {
+            while (p != end && *p < li[t]) ++p;
+            if (p == end || *p != li[t]) throw std::logic_error("selected inverse: element off the pattern");
+            *out++ = zx[static_cast<std::size_t>(p - li)];
+        }
+    }
+
+    // The tails of the rows of column j (all but its last row): where each
+    // dense tail stands in zx, the others copied to `gathered` (which holds
+    // them until the next call).
+    void find_tails(int j, const double** tails, std::vector<double>& gathered) const
+    {
+        const int b = lp[j], e = lp[j + 1];
+        std::size_t size = 0;
+        for (int q = b; q + 1 < e; ++q) {
+            tails[q - b] = dense_tail(q, e);
+            if (!tails[q - b]) size += at(e - q - 1);
+        }
+        gathered.resize(size);
+        double* out = gathered.data();
+        for (int q = b; q + 1 < e; ++q) {
+            if (tails[q - b]) continue;
+            gather_tail(q, e, out);
+            tails[q - b] = out;
+            out += e - q - 1;
+        }
+    }
+
+    // Column j's rows are j + 1 followed by the rows of column j + 1 (the
+    // columns are a supernode): the later rows find their partners as
+    // they did in column j + 1, and row j + 1's tail is column j + 1.
+    bool extends_next(int j) const
+    {
+        const int b = lp[j], e = lp[j + 1];
+        return b < e && li[b] == j + 1 && lp[j + 2] - lp[j + 1] == e - b - 1 &&
+               std::equal(li + b + 1, li + e, li + lp[j + 1]);
+    }
+
     // Takahashi's recurrences from the last column to the first:
     // Z(r_q, j) = -sum over t of Z(r_q, r_t) L(r_t, j), r_q and r_t the rows
-    // of column j. Each pair q < t is looked up once (rows r_t lie in
-    // column r_q of L, in ascending order, so one scan finds them all) and
-    // serves both sums; every sum still adds its terms in the order of t.
+    // of column j. Each pair q < t is looked up once per supernode (rows r_t
+    // lie in column r_q of L, in ascending order, so one scan finds them
+    // all) and serves both sums; every sum still adds its terms in the
+    // order of t.
     void select(int n)
     {
-        constexpr int kBlock = 8;  // rows with dense tails taken together
+        constexpr int kBlock = 8;  // rows taken together
         zx.assign(static_cast<std::size_t>(lp[n]), 0.0);
         zd.assign(at(n), 0.0);
-        std::vector<double> sum;
-        std::vector<const double*> tails;  // dense_tail of every row of the column
+        int longest = 0;
+        for (int j = 0; j < n; ++j) longest = std::max(longest, lp[j + 1] - lp[j]);
+        std::vector<double> sum, gathered;
+        // The tails of the current column's rows, at its end: a supernode's
+        // columns, taken from the last, each put one in front.
+        std::vector<const double*> tails(at(longest), nullptr);
         for (int j = n - 1; j >= 0; --j) {
             const int b = lp[j], e = lp[j + 1];
+            const double** z = tails.data() + (longest - (e - b));
+            if (j + 1 < n && extends_next(j)) {
+                z[0] = zx.data() + lp[j + 1];
+            } else {
+                find_tails(j, z, gathered);
+            }
             sum.assign(at(e - b), 0.0);
-            tails.assign(at(e - b), nullptr);
-            for (int q = b; q + 1 < e; ++q) tails[at(q - b)] = dense_tail(q, e);
             for (int q = b; q < e;) {
-                const double* const* z = tails.data() + (q - b);
-                if (q + kBlock < e && std::all_of(z, z + kBlock, [](const double* t) { return t != nullptr; })) {
-                    rows_sums<kBlock>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                if (q + kBlock < e) {
+                    rows_sums<kBlock>(z + (q - b), lx + q, li + q, e - q, sum.data() + (q - b));
                     q += kBlock;
-                    continue;
-                }
-                if (q + 1 < e && z[0]) {
-                    rows_sums<1>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                } else {
+                    rows_sums<1>(z + (q - b), lx + q, li + q, e - q, sum.data() + (q - b));
                     ++q;
-                    continue;
                 }
-                const int rq = li[q];
-                double own = sum[at(q - b)] + zd[at(rq)] * lx[q];
-                const int* p = q + 1 < e ? std::lower_bound(li + lp[rq], li + lp[rq + 1], li[q + 1]) : nullptr;
-                for (int t = q + 1; t < e; ++t) {
-                    while (p != li + lp[rq + 1] && *p < li[t]) ++p;
-                    if (p == li + lp[rq + 1] || *p != li[t])
-                        throw std::logic_error("selected inverse: element off the pattern");
-                    const double zqt = zx[static_cast<std::size_t>(p - li)];
-                    own += zqt * lx[t];
-                    sum[at(t - b)] += zqt * lx[q];
-                }
-                sum[at(q - b)] = own;
-                ++q;
             }
             for (int q = b; q < e; ++q) zx[at(q)] = -sum[at(q - b)];
             double diag = 1.0 / d(j);
