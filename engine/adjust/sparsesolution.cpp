@@ -22,6 +22,14 @@ constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// f(0), f(1), .. f(kRows - 1), unrolled: the rows' accumulators stay in
+// registers.
+template <int kRows, typename F>
+void for_rows(F&& f)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (f(I), ...); }(std::make_index_sequence<kRows>{});
+}
+
 // Solves L' X = B in place, L unit lower triangular with its strict
 // lower triangle in `l`, for `count` right-hand sides stored by rows (row i
 // of X at x + i * count). Each column undergoes the same operations in the
@@ -182,13 +190,12 @@ struct SparseSolution::Factor {
     // (Z(r_t, r_q+i) for the later rows t, side by side): l = L(r_q.., j),
     // s their sums, count the rows from q to the column's end (more than R,
     // or R = 1 for the last row). Each sum takes its terms in the order of
-    // the column's rows: the rows' own sums run side by side (independent
-    // chains), the later rows' sums take the rows' terms in row order (each
-    // a loop of its own that vectorises).
+    // the column's rows: past the triangle among the rows themselves, one
+    // pass over the later rows adds each loaded Z to the own sum of its row
+    // (R independent chains) and, in row order, to the later row's sum.
     template <int kRows>
     void rows_sums(const double* const* z, const double* l, const int* rows, int count, double* s) const
     {
-        // The triangle among the rows themselves, row by row.
         for (int i = 0; i < kRows; ++i) {
             s[i] += zd[at(rows[i])] * l[i];
             for (int m = i + 1; m < kRows; ++m) {
@@ -196,16 +203,24 @@ struct SparseSolution::Factor {
                 s[m] += z[i][m - i - 1] * l[i];
             }
         }
-        std::array<double, kRows> own{};
-        std::copy_n(s, kRows, own.begin());
-        for (int m = kRows; m < count; ++m)
-            for (int i = 0; i < kRows; ++i) own[at(i)] += z[i][m - i - 1] * l[m];
-        std::copy(own.begin(), own.end(), s);
+        std::array<double, kRows> own{}, lr{};
+        std::array<const double*, kRows> tail{};  // of row i, from row R on
         for (int i = 0; i < kRows; ++i) {
-            const double* zi = z[i] + (kRows - i - 1);
-            const double lr = l[i];
-            for (int m = kRows; m < count; ++m) s[m] += zi[m - kRows] * lr;
+            own[at(i)] = s[i];
+            lr[at(i)] = l[i];
+            tail[at(i)] = z[i] + (kRows - i - 1);
         }
+        for (int k = 0; k < count - kRows; ++k) {
+            const double lm = l[kRows + k];
+            double sm = s[kRows + k];
+            for_rows<kRows>([&](std::size_t i) {
+                const double v = tail[i][k];
+                own[i] += v * lm;
+                sm += v * lr[i];
+            });
+            s[kRows + k] = sm;
+        }
+        std::copy(own.begin(), own.end(), s);
     }
 
     // Z(r_t, r_q) for the rows t = q+1 .. e-1 of column j copied to out, by
