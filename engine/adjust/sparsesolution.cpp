@@ -70,7 +70,9 @@ private:
     // for operation, so every bit of L and D is the same. Only the update
     // by a column whose rows are consecutive numbers (the dense part near
     // the root of the elimination tree) runs as a contiguous loop, which
-    // vectorises, instead of through the row indices.
+    // vectorises, instead of through the row indices; and consecutive
+    // columns of a supernode update their common rows together (see
+    // update_run).
     void factorize(const sparse::SpMat& ap)
     {
         const int size = static_cast<int>(ap.rows());
@@ -80,6 +82,11 @@ private:
         int* count = m_nonZerosPerCol.data();
         std::vector<double> y(at(size), 0.0);
         std::vector<int> pattern(at(size)), tags(at(size));
+        // joined[j]: column j + 1 is j's parent and holds all of j's rows
+        // but j + 1 itself (one count less: a parent holds them all).
+        std::vector<unsigned char> joined(at(size), 0);
+        for (int j = 0; j + 1 < size; ++j)
+            joined[at(j)] = m_parent[j] == j + 1 && lp[j + 1] - lp[j] == lp[j + 2] - lp[j + 1] + 1;
         m_diag.resize(size);
         bool ok = true;
         for (int k = 0; k < size; ++k) {
@@ -102,8 +109,16 @@ private:
             // Row k of L by a sparse triangular solve.
             double d = y[at(k)] * m_shiftScale + m_shiftOffset;
             y[at(k)] = 0.0;
-            for (; top < size; ++top) {
+            while (top < size) {
                 const int i = pattern[at(top)];
+                int run = 1;
+                while (run < kRun && top + run < size && pattern[at(top + run)] == i + run && joined[at(i + run - 1)])
+                    ++run;
+                if (run > 1) {
+                    update_run(k, i, run, y.data(), d);
+                    top += run;
+                    continue;
+                }
                 const double yi = y[at(i)];
                 y[at(i)] = 0.0;
                 const double l_ki = yi / m_diag[i];
@@ -119,6 +134,7 @@ private:
                 li[p2] = k;
                 lx[p2] = l_ki;
                 ++count[i];
+                ++top;
             }
             m_diag[k] = d;
             if (d == 0.0) {
@@ -128,6 +144,57 @@ private:
         }
         m_info = ok ? Eigen::Success : Eigen::NumericalIssue;
         m_factorizationIsOk = true;
+    }
+
+    static constexpr int kRun = 8;  // columns of a supernode taken together
+
+    // Columns i .. i+run-1 of row k's pattern, one after the other there and
+    // each the next one's child with its rows: column i+m holds the rows
+    // i+m+1 .. i+run-1 first, then the rows so far of column i+run-1. The
+    // columns run in order over their leading rows (each column's y is
+    // complete only after the earlier ones), then every common row takes
+    // the columns' terms in the same order, loaded and stored once.
+    void update_run(int k, int i, int run, double* y, double& d)
+    {
+        static constexpr auto by_run = []<std::size_t... R>(std::index_sequence<R...>) {
+            return std::array{&OrderedLDLT::update_columns<static_cast<int>(R) + 1>...};
+        }(std::make_index_sequence<kRun>{});
+        (this->*by_run[at(run - 1)])(k, i, y, d);
+    }
+
+    template <int kCols>
+    void update_columns(int k, int i, double* y, double& d)
+    {
+        const int* lp = m_matrix.outerIndexPtr();
+        int* li = m_matrix.innerIndexPtr();
+        double* lx = m_matrix.valuePtr();
+        int* count = m_nonZerosPerCol.data();
+        std::array<double, kCols> yc{}, lc{};
+        std::array<const double*, kCols> common{};  // column i+m from its common rows
+        std::copy_n(y + i, kCols, yc.begin());
+        std::fill_n(y + i, kCols, 0.0);
+        for_rows<kCols>([&](std::size_t m) {
+            const int c = i + static_cast<int>(m);
+            const double yi = yc[m];
+            lc[m] = yi / m_diag[c];
+            const double* l = lx + lp[c];
+            for (std::size_t t = m + 1; t < kCols; ++t) yc[t] -= l[t - m - 1] * yi;
+            common[m] = l + (kCols - 1 - m);
+            d -= lc[m] * yi;
+        });
+        const int last = i + kCols - 1;
+        const int* rows = li + lp[last];
+        for (int t = 0; t < count[last]; ++t) {
+            double v = y[rows[t]];
+            for_rows<kCols>([&](std::size_t m) { v -= common[m][t] * yc[m]; });
+            y[rows[t]] = v;
+        }
+        for_rows<kCols>([&](std::size_t m) {
+            const int c = i + static_cast<int>(m);
+            const int p = lp[c] + count[c]++;
+            li[p] = k;
+            lx[p] = lc[m];
+        });
     }
 };
 }  // namespace
