@@ -290,37 +290,18 @@ struct SparseSolution::Factor {
         std::copy(own.begin(), own.end(), s);
     }
 
-    // Z(r_t, r_q) for the rows t = q+1 .. e-1 of column j copied to out, by
-    // one scan of column r_q of L (its rows ascend like those of column j).
-    void gather_tail(int q, int e, double* out) const
+    // Where the rows t = q+1 .. e-1 of column j stand in column r_q of L,
+    // from its start, by one scan of it (its rows ascend like those of
+    // column j).
+    void scan_partners(int q, int e, int* at_row) const
     {
+        const int* begin = li + lp[li[q]];
         const int* end = li + lp[li[q] + 1];
-        const int* p = std::lower_bound(li + lp[li[q]], end, li[q + 1]);
+        const int* p = std::lower_bound(begin, end, li[q + 1]);
         for (int t = q + 1; t < e; ++t) {
             while (p != end && *p < li[t]) ++p;
             if (p == end || *p != li[t]) throw std::logic_error("selected inverse: element off the pattern");
-            *out++ = zx[static_cast<std::size_t>(p - li)];
-        }
-    }
-
-    // The tails of the rows of column j (all but its last row): where each
-    // dense tail stands in zx, the others copied to `gathered` (which holds
-    // them until the next call).
-    void find_tails(int j, const double** tails, std::vector<double>& gathered) const
-    {
-        const int b = lp[j], e = lp[j + 1];
-        std::size_t size = 0;
-        for (int q = b; q + 1 < e; ++q) {
-            tails[q - b] = dense_tail(q, e);
-            if (!tails[q - b]) size += at(e - q - 1);
-        }
-        gathered.resize(size);
-        double* out = gathered.data();
-        for (int q = b; q + 1 < e; ++q) {
-            if (tails[q - b]) continue;
-            gather_tail(q, e, out);
-            tails[q - b] = out;
-            out += e - q - 1;
+            *at_row++ = static_cast<int>(p - begin);
         }
     }
 
@@ -332,6 +313,49 @@ struct SparseSolution::Factor {
         const int b = lp[j], e = lp[j + 1];
         return b < e && li[b] == j + 1 && lp[j + 2] - lp[j + 1] == e - b - 1 &&
                std::equal(li + b + 1, li + e, li + lp[j + 1]);
+    }
+
+    // Work space of find_tails.
+    struct TailWork {
+        std::vector<double> gathered;       // the tails that are not dense
+        std::vector<int> partners, later;   // scan_partners of a row and of the row after it
+        std::vector<unsigned char> joined;  // extends_next of every column
+    };
+
+    // The tails of the rows of column j (all but its last row): where each
+    // dense tail stands in zx, the others copied to w.gathered (which holds
+    // them until the next call). The rows are taken from the last: when
+    // row q's column extends row q+1's, row q's partners are row q+1's
+    // one further down, after row q+1 itself, and need no scan.
+    void find_tails(int j, const double** tails, TailWork& w) const
+    {
+        const int b = lp[j], e = lp[j + 1];
+        std::size_t size = 0;
+        for (int q = b; q + 1 < e; ++q) {
+            tails[q - b] = dense_tail(q, e);
+            if (!tails[q - b]) size += at(e - q - 1);
+        }
+        w.gathered.resize(size);
+        double* out = w.gathered.data() + size;
+        for (int q = e - 2; q >= b; --q) {
+            const int count = e - q - 1, rq = li[q];
+            int* partners = w.partners.data();
+            if (tails[q - b]) {
+                const int first = static_cast<int>(tails[q - b] - zx.data()) - lp[rq];
+                for (int t = 0; t < count; ++t) partners[t] = first + t;
+            } else if (li[q + 1] == rq + 1 && w.joined[at(rq)]) {
+                partners[0] = 0;
+                for (int t = 1; t < count; ++t) partners[t] = w.later[at(t - 1)] + 1;
+            } else {
+                scan_partners(q, e, partners);
+            }
+            if (!tails[q - b]) {
+                out -= count;
+                for (int t = 0; t < count; ++t) out[t] = zx[at(lp[rq] + partners[t])];
+                tails[q - b] = out;
+            }
+            std::swap(w.partners, w.later);
+        }
     }
 
     // Takahashi's recurrences from the last column to the first:
@@ -347,17 +371,22 @@ struct SparseSolution::Factor {
         zd.assign(at(n), 0.0);
         int longest = 0;
         for (int j = 0; j < n; ++j) longest = std::max(longest, lp[j + 1] - lp[j]);
-        std::vector<double> sum, gathered;
+        std::vector<double> sum;
+        TailWork work;
+        work.partners.resize(at(longest));
+        work.later.resize(at(longest));
+        work.joined.resize(at(n));
+        for (int j = 0; j + 1 < n; ++j) work.joined[at(j)] = extends_next(j);
         // The tails of the current column's rows, at its end: a supernode's
         // columns, taken from the last, each put one in front.
         std::vector<const double*> tails(at(longest), nullptr);
         for (int j = n - 1; j >= 0; --j) {
             const int b = lp[j], e = lp[j + 1];
             const double** z = tails.data() + (longest - (e - b));
-            if (j + 1 < n && extends_next(j)) {
+            if (work.joined[at(j)]) {
                 z[0] = zx.data() + lp[j + 1];
             } else {
-                find_tails(j, z, gathered);
+                find_tails(j, z, work);
             }
             sum.assign(at(e - b), 0.0);
             for (int q = b; q < e;) {
