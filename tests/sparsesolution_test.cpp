@@ -360,9 +360,11 @@ std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // The factorisation and the selected inversion take shortcuts through the
 // dense part of the factor (consecutive rows as contiguous loops, several
-// rows of a column at once); every bit must stay that of the plain
-// algorithms: Eigen's own LDL' and Takahashi's recurrences run literally
-// here, each sum taking its terms in the order of the column's rows.
+// rows of a column at once) and through its supernodes (columns updating
+// together, partners found once per supernode); every bit must stay that
+// of the plain algorithms: Eigen's own LDL' and Takahashi's recurrences
+// run literally here, each sum taking its terms in the order of the
+// column's rows.
 TEST(SparseSolution, FactorAndSelectedInverseKeepTheBitsOfThePlainAlgorithms)
 {
     const Case cases[] = {
