@@ -334,17 +334,22 @@ TEST(SparseSolution, OrderingKeptFromTheEstimateGivesTheSameBits)
     EXPECT_TRUE(grown.kept_ordering(-1).empty());
 }
 
-// A grid of side x side points, lines to the right and down, given heights
-// at two corners: the factor's columns near the root are dense.
-Network make_grid(int side, unsigned seed)
+// A grid of side x side points, lines to the right and down (and with
+// `diagonals` to both lower neighbours on the diagonals), given heights at
+// two corners: the factor's columns near the root are dense, and many run
+// in supernodes whose rows are not consecutive numbers.
+Network make_grid(int side, unsigned seed, bool diagonals = false)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> uni(0.5, 2.0), obs(-3.0, 3.0);
     Network net;
     net.n = side * side;
     for (int k = 1; k <= net.n; ++k) {
-        if (k % side != 0) net.lines.push_back({k, k + 1, uni(rng), obs(rng)});
-        if (k + side <= net.n) net.lines.push_back({k, k + side, uni(rng), obs(rng)});
+        const bool right = k % side != 0, left = k % side != 1, down = k + side <= net.n;
+        if (right) net.lines.push_back({k, k + 1, uni(rng), obs(rng)});
+        if (down) net.lines.push_back({k, k + side, uni(rng), obs(rng)});
+        if (diagonals && down && right) net.lines.push_back({k, k + side + 1, uni(rng), obs(rng)});
+        if (diagonals && down && left) net.lines.push_back({k, k + side - 1, uni(rng), obs(rng)});
     }
     net.lines.push_back({0, 1, uni(rng), obs(rng)});
     net.lines.push_back({net.n, 0, uni(rng), obs(rng)});
@@ -355,13 +360,16 @@ std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // The factorisation and the selected inversion take shortcuts through the
 // dense part of the factor (consecutive rows as contiguous loops, several
-// rows of a column at once); every bit must stay that of the plain
-// algorithms: Eigen's own LDL' and Takahashi's recurrences run literally
-// here, each sum taking its terms in the order of the column's rows.
+// rows of a column at once) and through its supernodes (columns updating
+// together, partners found once per supernode); every bit must stay that
+// of the plain algorithms: Eigen's own LDL' and Takahashi's recurrences
+// run literally here, each sum taking its terms in the order of the
+// column's rows.
 TEST(SparseSolution, FactorAndSelectedInverseKeepTheBitsOfThePlainAlgorithms)
 {
     const Case cases[] = {
         {"connected grid 24 x 24", make_grid(24, 31)},
+        {"connected grid 22 x 22 with diagonals", make_grid(22, 34, true)},
         {"connected chain with many extra lines", make_network(300, true, 0, 0, 32)},
         {"connected with a GPS block and 2 parameters", make_network(120, true, 2, 20, 33)},
     };

@@ -44,6 +44,14 @@ void solve_unit_lower(const sparse::SpMat& l, double* x, int count)
     }
 }
 
+// f(0), f(1), .. f(kRows - 1), unrolled: the rows' accumulators stay in
+// registers.
+template <int kRows, typename F>
+void for_rows(F&& f)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (f(I), ...); }(std::make_index_sequence<kRows>{});
+}
+
 // Solves L' X = B in place, L unit lower triangular with its strict
 // lower triangle in `l`, for `count` right-hand sides stored by rows (row i
 // of X at x + i * count). Each column undergoes the same operations in the
@@ -89,7 +97,9 @@ private:
     // for operation, so every bit of L and D is the same. Only the update
     // by a column whose rows are consecutive numbers (the dense part near
     // the root of the elimination tree) runs as a contiguous loop, which
-    // vectorises, instead of through the row indices.
+    // vectorises, instead of through the row indices; and consecutive
+    // columns of a supernode update their common rows together (see
+    // update_run).
     void factorize(const sparse::SpMat& ap)
     {
         const int size = static_cast<int>(ap.rows());
@@ -99,6 +109,11 @@ private:
         int* count = m_nonZerosPerCol.data();
         std::vector<double> y = large_vector(at(size), 0.0);
         std::vector<int> pattern = large_vector(at(size), 0), tags = large_vector(at(size), 0);
+        // joined[j]: column j + 1 is j's parent and holds all of j's rows
+        // but j + 1 itself (one count less: a parent holds them all).
+        std::vector<unsigned char> joined(at(size), 0);
+        for (int j = 0; j + 1 < size; ++j)
+            joined[at(j)] = m_parent[j] == j + 1 && lp[j + 1] - lp[j] == lp[j + 2] - lp[j + 1] + 1;
         m_diag.resize(size);
         bool ok = true;
         for (int k = 0; k < size; ++k) {
@@ -121,8 +136,16 @@ private:
             // Row k of L by a sparse triangular solve.
             double d = y[at(k)] * m_shiftScale + m_shiftOffset;
             y[at(k)] = 0.0;
-            for (; top < size; ++top) {
+            while (top < size) {
                 const int i = pattern[at(top)];
+                int run = 1;
+                while (run < kRun && top + run < size && pattern[at(top + run)] == i + run && joined[at(i + run - 1)])
+                    ++run;
+                if (run > 1) {
+                    update_run(k, i, run, y.data(), d);
+                    top += run;
+                    continue;
+                }
                 const double yi = y[at(i)];
                 y[at(i)] = 0.0;
                 const double l_ki = yi / m_diag[i];
@@ -138,6 +161,7 @@ private:
                 li[p2] = k;
                 lx[p2] = l_ki;
                 ++count[i];
+                ++top;
             }
             m_diag[k] = d;
             if (d == 0.0) {
@@ -147,6 +171,57 @@ private:
         }
         m_info = ok ? Eigen::Success : Eigen::NumericalIssue;
         m_factorizationIsOk = true;
+    }
+
+    static constexpr int kRun = 8;  // columns of a supernode taken together
+
+    // Columns i .. i+run-1 of row k's pattern, one after the other there and
+    // each the next one's child with its rows: column i+m holds the rows
+    // i+m+1 .. i+run-1 first, then the rows so far of column i+run-1. The
+    // columns run in order over their leading rows (each column's y is
+    // complete only after the earlier ones), then every common row takes
+    // the columns' terms in the same order, loaded and stored once.
+    void update_run(int k, int i, int run, double* y, double& d)
+    {
+        static constexpr auto by_run = []<std::size_t... R>(std::index_sequence<R...>) {
+            return std::array{&OrderedLDLT::update_columns<static_cast<int>(R) + 1>...};
+        }(std::make_index_sequence<kRun>{});
+        (this->*by_run[at(run - 1)])(k, i, y, d);
+    }
+
+    template <int kCols>
+    void update_columns(int k, int i, double* y, double& d)
+    {
+        const int* lp = m_matrix.outerIndexPtr();
+        int* li = m_matrix.innerIndexPtr();
+        double* lx = m_matrix.valuePtr();
+        int* count = m_nonZerosPerCol.data();
+        std::array<double, kCols> yc{}, lc{};
+        std::array<const double*, kCols> common{};  // column i+m from its common rows
+        std::copy_n(y + i, kCols, yc.begin());
+        std::fill_n(y + i, kCols, 0.0);
+        for_rows<kCols>([&](std::size_t m) {
+            const int c = i + static_cast<int>(m);
+            const double yi = yc[m];
+            lc[m] = yi / m_diag[c];
+            const double* l = lx + lp[c];
+            for (std::size_t t = m + 1; t < kCols; ++t) yc[t] -= l[t - m - 1] * yi;
+            common[m] = l + (kCols - 1 - m);
+            d -= lc[m] * yi;
+        });
+        const int last = i + kCols - 1;
+        const int* rows = li + lp[last];
+        for (int t = 0; t < count[last]; ++t) {
+            double v = y[rows[t]];
+            for_rows<kCols>([&](std::size_t m) { v -= common[m][t] * yc[m]; });
+            y[rows[t]] = v;
+        }
+        for_rows<kCols>([&](std::size_t m) {
+            const int c = i + static_cast<int>(m);
+            const int p = lp[c] + count[c]++;
+            li[p] = k;
+            lx[p] = lc[m];
+        });
     }
 };
 }  // namespace
@@ -205,16 +280,16 @@ struct SparseSolution::Factor {
         return zx.data() + (p - li);
     }
 
-    // Rows q .. q+R-1 of a column at once, every one with a dense tail
-    // z[i] (see dense_tail): l = L(r_q.., j), s their sums, count the rows
-    // from q to the column's end (more than R). Each sum takes its terms in
-    // the order of the row-by-row loop of select(): the rows' own sums run
-    // side by side (independent chains), the later rows' sums take the
-    // rows' terms in row order (each a loop of its own that vectorises).
+    // Rows q .. q+R-1 of a column at once, every one with its tail z[i]
+    // (Z(r_t, r_q+i) for the later rows t, side by side): l = L(r_q.., j),
+    // s their sums, count the rows from q to the column's end (more than R,
+    // or R = 1 for the last row). Each sum takes its terms in the order of
+    // the column's rows: past the triangle among the rows themselves, one
+    // pass over the later rows adds each loaded Z to the own sum of its row
+    // (R independent chains) and, in row order, to the later row's sum.
     template <int kRows>
     void rows_sums(const double* const* z, const double* l, const int* rows, int count, double* s) const
     {
-        // The triangle among the rows themselves, row by row.
         for (int i = 0; i < kRows; ++i) {
             s[i] += zd[at(rows[i])] * l[i];
             for (int m = i + 1; m < kRows; ++m) {
@@ -222,60 +297,133 @@ struct SparseSolution::Factor {
                 s[m] += z[i][m - i - 1] * l[i];
             }
         }
-        std::array<double, kRows> own{};
-        std::copy_n(s, kRows, own.begin());
-        for (int m = kRows; m < count; ++m)
-            for (int i = 0; i < kRows; ++i) own[at(i)] += z[i][m - i - 1] * l[m];
-        std::copy(own.begin(), own.end(), s);
+        std::array<double, kRows> own{}, lr{};
+        std::array<const double*, kRows> tail{};  // of row i, from row R on
         for (int i = 0; i < kRows; ++i) {
-            const double* zi = z[i] + (kRows - i - 1);
-            const double lr = l[i];
-            for (int m = kRows; m < count; ++m) s[m] += zi[m - kRows] * lr;
+            own[at(i)] = s[i];
+            lr[at(i)] = l[i];
+            tail[at(i)] = z[i] + (kRows - i - 1);
+        }
+        for (int k = 0; k < count - kRows; ++k) {
+            const double lm = l[kRows + k];
+            double sm = s[kRows + k];
+            for_rows<kRows>([&](std::size_t i) {
+                const double v = tail[i][k];
+                own[i] += v * lm;
+                sm += v * lr[i];
+            });
+            s[kRows + k] = sm;
+        }
+        std::copy(own.begin(), own.end(), s);
+    }
+
+    // Where the rows t = q+1 .. e-1 of column j stand in column r_q of L,
+    // from its start, by one scan of it (its rows ascend like those of
+    // column j).
+    void scan_partners(int q, int e, int* at_row) const
+    {
+        const int* begin = li + lp[li[q]];
+        const int* end = li + lp[li[q] + 1];
+        const int* p = std::lower_bound(begin, end, li[q + 1]);
+        for (int t = q + 1; t < e; ++t) {
+            while (p != end && *p < li[t]) ++p;
+            if (p == end || *p != li[t]) throw std::logic_error("selected inverse: element off the pattern");
+            *at_row++ = static_cast<int>(p - begin);
+        }
+    }
+
+    // Column j's rows are j + 1 followed by the rows of column j + 1 (the
+    // columns are a supernode): the later rows find their partners as
+    // they did in column j + 1, and row j + 1's tail is column j + 1.
+    bool extends_next(int j) const
+    {
+        const int b = lp[j], e = lp[j + 1];
+        return b < e && li[b] == j + 1 && lp[j + 2] - lp[j + 1] == e - b - 1 &&
+               std::equal(li + b + 1, li + e, li + lp[j + 1]);
+    }
+
+    // Work space of find_tails.
+    struct TailWork {
+        std::vector<double> gathered;       // the tails that are not dense
+        std::vector<int> partners, later;   // scan_partners of a row and of the row after it
+        std::vector<unsigned char> joined;  // extends_next of every column
+    };
+
+    // The tails of the rows of column j (all but its last row): where each
+    // dense tail stands in zx, the others copied to w.gathered (which holds
+    // them until the next call). The rows are taken from the last: when
+    // row q's column extends row q+1's, row q's partners are row q+1's
+    // one further down, after row q+1 itself, and need no scan.
+    void find_tails(int j, const double** tails, TailWork& w) const
+    {
+        const int b = lp[j], e = lp[j + 1];
+        std::size_t size = 0;
+        for (int q = b; q + 1 < e; ++q) {
+            tails[q - b] = dense_tail(q, e);
+            if (!tails[q - b]) size += at(e - q - 1);
+        }
+        w.gathered.resize(size);
+        double* out = w.gathered.data() + size;
+        for (int q = e - 2; q >= b; --q) {
+            const int count = e - q - 1, rq = li[q];
+            int* partners = w.partners.data();
+            if (tails[q - b]) {
+                const int first = static_cast<int>(tails[q - b] - zx.data()) - lp[rq];
+                for (int t = 0; t < count; ++t) partners[t] = first + t;
+            } else if (li[q + 1] == rq + 1 && w.joined[at(rq)]) {
+                partners[0] = 0;
+                for (int t = 1; t < count; ++t) partners[t] = w.later[at(t - 1)] + 1;
+            } else {
+                scan_partners(q, e, partners);
+            }
+            if (!tails[q - b]) {
+                out -= count;
+                for (int t = 0; t < count; ++t) out[t] = zx[at(lp[rq] + partners[t])];
+                tails[q - b] = out;
+            }
+            std::swap(w.partners, w.later);
         }
     }
 
     // Takahashi's recurrences from the last column to the first:
     // Z(r_q, j) = -sum over t of Z(r_q, r_t) L(r_t, j), r_q and r_t the rows
-    // of column j. Each pair q < t is looked up once (rows r_t lie in
-    // column r_q of L, in ascending order, so one scan finds them all) and
-    // serves both sums; every sum still adds its terms in the order of t.
+    // of column j. Each pair q < t is looked up once per supernode (rows r_t
+    // lie in column r_q of L, in ascending order, so one scan finds them
+    // all) and serves both sums; every sum still adds its terms in the
+    // order of t.
     void select(int n)
     {
-        constexpr int kBlock = 8;  // rows with dense tails taken together
+        constexpr int kBlock = 8;  // rows taken together
         assign_large(zx, static_cast<std::size_t>(lp[n]), 0.0);
         assign_large(zd, at(n), 0.0);
+        int longest = 0;
+        for (int j = 0; j < n; ++j) longest = std::max(longest, lp[j + 1] - lp[j]);
         std::vector<double> sum;
-        std::vector<const double*> tails;  // dense_tail of every row of the column
+        TailWork work;
+        work.partners.resize(at(longest));
+        work.later.resize(at(longest));
+        work.joined.resize(at(n));
+        for (int j = 0; j + 1 < n; ++j) work.joined[at(j)] = extends_next(j);
+        // The tails of the current column's rows, at its end: a supernode's
+        // columns, taken from the last, each put one in front.
+        std::vector<const double*> tails(at(longest), nullptr);
         for (int j = n - 1; j >= 0; --j) {
             const int b = lp[j], e = lp[j + 1];
+            const double** z = tails.data() + (longest - (e - b));
+            if (work.joined[at(j)]) {
+                z[0] = zx.data() + lp[j + 1];
+            } else {
+                find_tails(j, z, work);
+            }
             sum.assign(at(e - b), 0.0);
-            tails.assign(at(e - b), nullptr);
-            for (int q = b; q + 1 < e; ++q) tails[at(q - b)] = dense_tail(q, e);
             for (int q = b; q < e;) {
-                const double* const* z = tails.data() + (q - b);
-                if (q + kBlock < e && std::all_of(z, z + kBlock, [](const double* t) { return t != nullptr; })) {
-                    rows_sums<kBlock>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                if (q + kBlock < e) {
+                    rows_sums<kBlock>(z + (q - b), lx + q, li + q, e - q, sum.data() + (q - b));
                     q += kBlock;
-                    continue;
-                }
-                if (q + 1 < e && z[0]) {
-                    rows_sums<1>(z, lx + q, li + q, e - q, sum.data() + (q - b));
+                } else {
+                    rows_sums<1>(z + (q - b), lx + q, li + q, e - q, sum.data() + (q - b));
                     ++q;
-                    continue;
                 }
-                const int rq = li[q];
-                double own = sum[at(q - b)] + zd[at(rq)] * lx[q];
-                const int* p = q + 1 < e ? std::lower_bound(li + lp[rq], li + lp[rq + 1], li[q + 1]) : nullptr;
-                for (int t = q + 1; t < e; ++t) {
-                    while (p != li + lp[rq + 1] && *p < li[t]) ++p;
-                    if (p == li + lp[rq + 1] || *p != li[t])
-                        throw std::logic_error("selected inverse: element off the pattern");
-                    const double zqt = zx[static_cast<std::size_t>(p - li)];
-                    own += zqt * lx[t];
-                    sum[at(t - b)] += zqt * lx[q];
-                }
-                sum[at(q - b)] = own;
-                ++q;
             }
             for (int q = b; q < e; ++q) zx[at(q)] = -sum[at(q - b)];
             double diag = 1.0 / d(j);
