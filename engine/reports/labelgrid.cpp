@@ -30,19 +30,16 @@ BoxGrid::Span BoxGrid::span(const Box& b) const
 
 bool BoxGrid::is_free(const Box& b) const
 {
-    const auto overlaps = [&b](const Stored& o) { return b.overlaps({o.x0, o.y0, o.x1, o.y1}); };
     const Span s = span(b);
     // A box listed in a cell of the span that overlaps `b` is what the
     // search below would find.
     const Blocker& last = blocker_;
-    if (last.box < boxes_.size() && s.i0 <= last.i && last.i <= s.i1 && s.j0 <= last.j && last.j <= s.j1 &&
-        overlaps(boxes_[last.box]))
-        return false;
+    if (s.i0 <= last.i && last.i <= s.i1 && s.j0 <= last.j && last.j <= s.j1 && last.box.overlaps(b)) return false;
     for (int j = s.j0; j <= s.j1; ++j)
         for (int i = s.i0; i <= s.i1; ++i)
-            for (std::uint32_t k : cells_[cell_index(i, j)])
-                if (overlaps(boxes_[k])) {
-                    blocker_ = {k, i, j};
+            for (const Stored& o : cells_[cell_index(i, j)])
+                if (o.overlaps(b)) {
+                    blocker_ = {o, i, j};
                     return false;
                 }
     return true;
@@ -50,11 +47,11 @@ bool BoxGrid::is_free(const Box& b) const
 
 void BoxGrid::add(const Box& b)
 {
-    const auto k = static_cast<std::uint32_t>(boxes_.size());
-    boxes_.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1), static_cast<float>(b.y1)});
+    const Stored stored{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                        static_cast<float>(b.y1)};
     const Span s = span(b);
     for (int j = s.j0; j <= s.j1; ++j)
-        for (int i = s.i0; i <= s.i1; ++i) cells_[cell_index(i, j)].push_back(k);
+        for (int i = s.i0; i <= s.i1; ++i) cells_[cell_index(i, j)].push_back(stored);
 }
 
 }  // namespace kamir

@@ -42,17 +42,18 @@ private:
     Box area_;
     double cell_ = 1.0;
     int nx_ = 1, ny_ = 1;
-    // Boxes in single precision: a tenth of a micrometre on an A0 page.
+    // Boxes in single precision (a tenth of a micrometre on an A0 page),
+    // stored in every cell they touch: a query reads its cells only.
     struct Stored {
         float x0, y0, x1, y1;
+        bool overlaps(const Box& b) const { return b.overlaps({x0, y0, x1, y1}); }
     };
-    std::vector<Stored> boxes_;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::vector<Stored>> cells_;
     // The box that made the last query fail and a cell it is listed in:
     // the tries around one place mostly fail on the same box.
     struct Blocker {
-        std::uint32_t box = UINT32_MAX;
-        int i = 0, j = 0;
+        Stored box{};
+        int i = -1, j = -1;
     };
     mutable Blocker blocker_;
 };
