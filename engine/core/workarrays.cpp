@@ -131,8 +131,10 @@ std::optional<std::uint64_t> group_a_bytes(const Capacities& cap, const ScanCoun
     Size total = 0;
     total = add(total, sparse ? sparse_matrix_bytes(cap) : mul(mul(numax, numax), kReal));  // NMAT
     total = add(total, mul(mul(nsr, nsr), kReal));                // NBLOCK
-    total = add(total, mul(mul(numax, 3), kReal));                // NVEK XVEK NSVEK
-    total = add(total, mul(mul(numax, 6), kInt));                 // inversion indices
+    // The sparse path keeps its unknowns in its solution (no XVEK) and
+    // inverts only the parameter block, of NBLOCK's order at most.
+    total = add(total, mul(mul(numax, sparse ? 2 : 3), kReal));  // NVEK NSVEK, dense XVEK
+    total = add(total, mul(mul(sparse ? nsr + 1 : numax, 6), kInt));  // inversion indices
     total = add(total, mul(nb, kReal));                           // WVEK
     total = add(total, mul(mul(mul(nb, nb), 3), kReal));          // PL WORK1 WORK2
     total = add(total, mul(mul(nb, 6), kInt));                    // session inversion indices
@@ -165,10 +167,10 @@ bool allocate_group_a(WorkArrays& w, const Capacities& cap, const ScanCounts& co
         if (!sparse) w.ne.NMAT = Matrix(numax, numax);
         w.ne.sparse_path = sparse;
         w.ne.NVEK = rvec(numax);
-        w.ne.XVEK = rvec(numax);
+        if (!sparse) w.ne.XVEK = rvec(numax);
         w.ne.NBLOCK = Matrix(nsr, nsr);
         w.ne.NSVEK = rvec(numax);
-        w.ne.INVIDX.assign(6, ivec(numax));
+        w.ne.INVIDX.assign(6, ivec(sparse ? nsr : numax));
 
         w.ses.WVEK = rvec(nb);
         w.ses.PL = Matrix(nb, nb);

@@ -91,10 +91,10 @@ struct NormalEquations {
     bool sparse_path = false;  // chosen from the scanned counts: assembled into `sparse`, NMAT empty
     std::optional<SparseNormals> sparse;  // created once the unknowns are known
     RVec NVEK;               // right-hand side A'Pl, metres
-    RVec XVEK;               // unknowns (height corrections, metres; parameters), formed for the solution
+    RVec XVEK;               // unknowns (height corrections, metres; parameters), formed for the dense solution (empty on the sparse path)
     Matrix NBLOCK;           // session A'PA; the parameter block is inverted here for the solution
     RVec NSVEK;              // session A'Pl, metres
-    std::vector<IVec> INVIDX;  // six index vectors for the inversion
+    std::vector<IVec> INVIDX;  // six index vectors for the inversion (of NBLOCK order on the sparse path)
 };
 
 // Work of the GPS session being read (extent NB).
