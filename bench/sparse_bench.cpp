@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         if (s.free && s.points <= 5000) {
             t0 = cpu_seconds();
             double acc = 0.0;
-            sol.stream_columns(h, 64, [&](int, int, int, const std::vector<double>& v) { acc += v.front(); });
+            sol.stream_columns(h, 64, [&](int, int, int, const double* v) { acc += v[0]; });
             sink = acc;
             std::snprintf(t_exp, sizeof t_exp, "%.3f", cpu_seconds() - t0);
         }

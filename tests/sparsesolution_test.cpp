@@ -489,11 +489,11 @@ TEST(SparseSolution, StreamedHeightBlocksEqualDenseInverse)
     ASSERT_TRUE(sol.positive_definite());
     std::vector<int> seen(h + 1, 0);
     int next = 1;
-    sol.stream_columns(h, 5, [&](int first, int count, int rows, const std::vector<double>& v) {
+    sol.stream_columns(h, 5, [&](int first, int count, int rows, const double* v) {
         EXPECT_EQ(first, next);
         EXPECT_LE(count, 5);
         EXPECT_EQ(rows, h);
-        ASSERT_EQ(v.size(), static_cast<std::size_t>(rows * count));
+        ASSERT_NE(v, nullptr);
         next = first + count;
         for (int c = 0; c < count; ++c) {
             ++seen[first + c];
@@ -515,8 +515,8 @@ TEST(SparseSolution, StreamedHeightsAreExactlySymmetricWhateverTheBlock)
     ASSERT_TRUE(sol.positive_definite());
     const auto streamed = [&](int block) {
         std::vector<double> q(static_cast<std::size_t>(h * h));
-        sol.stream_columns(h, block, [&](int first, int count, int rows, const std::vector<double>& v) {
-            std::copy_n(v.begin(), rows * count, q.begin() + (first - 1) * h);
+        sol.stream_columns(h, block, [&](int first, int count, int rows, const double* v) {
+            std::copy_n(v, rows * count, q.begin() + (first - 1) * h);
         });
         return q;
     };

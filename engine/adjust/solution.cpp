@@ -131,7 +131,7 @@ void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) con
         std::size_t k = 0;
         for (int j = first; j < first + count; ++j)
             for (int i = 1; i <= n; ++i) values[k++] = 0.5 * (Q(i, j) + Q(j, i));
-        sink(first, count, n, values);
+        sink(first, count, n, values.data());
     }
 }
 

@@ -18,8 +18,7 @@ namespace kamir {
 
 // A block of columns of the heights cofactors: columns first..first+count-1
 // (1-based), values column by column, `rows` values each.
-using ColumnBlockSink =
-    std::function<void(int first, int count, int rows, const std::vector<double>& values)>;
+using ColumnBlockSink = std::function<void(int first, int count, int rows, const double* values)>;
 
 class Solution {
 public:

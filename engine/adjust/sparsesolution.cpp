@@ -726,10 +726,12 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     const Factor& f = *f_;
     const auto row_start = [](int r) { return at(r) * at(r - 1) / 2; };
     const LargeBuffer<double> lower = large_buffer<double>(heights > 1 ? row_start(heights) : 0);
-    std::vector<double> values;
-    // Work arrays kept over the blocks (a block of columns and its copy by
-    // rows, a megabyte at 1,000 points): each fresh page costs a fault.
-    const LargeBuffer<double> by_rows = large_buffer<double>(at(n_) * at(std::min(block, std::max(heights, 1))));
+    // Work arrays kept over the blocks (the block's solves by rows and its
+    // columns as handed on, half a megabyte each at 1,000 points) on large
+    // pages: each fresh small page costs a fault.
+    const std::size_t widest = at(std::min(block, std::max(heights, 1)));
+    const LargeBuffer<double> by_rows = large_buffer<double>(at(n_) * widest);
+    const LargeBuffer<double> values = large_buffer<double>(at(heights) * widest);
     const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
     const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
     std::vector<double> col(at(n_));
@@ -745,8 +747,7 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
         for (int i = 0; i < n_; ++i)
             for (int c = 0; c < count; ++c) x[at(i) * at(count) + at(c)] *= d_inverse(i);
         solve_unit_upper(l, x, count);
-        values.resize(at(heights) * at(count));
-        const auto column = [&](int c) { return values.begin() + static_cast<std::ptrdiff_t>(at(c) * at(heights)); };
+        const auto column = [&](int c) { return values.get() + at(c) * at(heights); };
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
             for (int i = 0; i < n_; ++i) col[at(i)] = x[at(f.perm[at(i)]) * at(count) + at(c)];
@@ -760,7 +761,7 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
             double* row = lower.get() + row_start(r) + first;
             for (int c = 0; c < count; ++c) row[c] = column(c)[r];
         }
-        sink(first + 1, count, heights, values);
+        sink(first + 1, count, heights, values.get());
     }
 }
 

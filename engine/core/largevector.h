@@ -45,13 +45,14 @@ std::vector<T> large_vector(std::size_t n, const T& value)
     return v;
 }
 
-// Uninitialised room of a megabyte or more, placed on whole large pages
-// and advised for them: every 2 MB of it costs one fault when first
-// touched. Smaller room comes from the ordinary heap.
+// Uninitialised room of a quarter megabyte or more, placed on whole large
+// pages and advised for them: every 2 MB of it costs one fault when first
+// touched (instead of 64 faults a quarter megabyte). Smaller room comes
+// from the ordinary heap.
 class LargeBufferDelete {
 public:
     static constexpr std::size_t kPage = std::size_t{2} << 20;
-    static constexpr std::size_t kFrom = std::size_t{1} << 20;
+    static constexpr std::size_t kFrom = std::size_t{256} << 10;
 
     explicit LargeBufferDelete(std::size_t bytes = 0) : bytes_(bytes) {}
     static std::size_t rounded(std::size_t bytes) { return bytes < kFrom ? bytes : (bytes + kPage - 1) / kPage * kPage; }

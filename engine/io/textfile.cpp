@@ -51,7 +51,8 @@ bool TextFile::rewind()
 
 bool TextFile::refill()
 {
-    if (!block_) block_ = std::make_unique<char[]>(kBlock);
+    // Not zeroed: only what is read is touched (a fresh page costs a fault).
+    if (!block_) block_ = std::make_unique_for_overwrite<char[]>(kBlock);
     pos_ = 0;
     end_ = std::fread(block_.get(), 1, kBlock, fp_);
     return end_ > 0;

@@ -208,8 +208,8 @@ void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
         used = static_cast<std::size_t>(put_cofactor_row(text.data() + used, q, row, n, ihoeh) - text.data());
         if (used >= kExportChunk) flush();
     };
-    sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const std::vector<double>& values) {
-        for (int c = 0; c < count; ++c) put_row(values.data() + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
+    sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const double* values) {
+        for (int c = 0; c < count; ++c) put_row(values + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
     });
     for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(nullptr, i, 0);
     flush();
