@@ -20,16 +20,30 @@ namespace {
 // The text of v, formed between guard bytes: a write outside the
 // kShortestChars it may use shows as a marked text, never equal to the
 // library's.
-std::string shortest(double v)
+template <class Put>
+std::string guarded(Put put)
 {
     constexpr int kGuard = 16;
     char buf[kGuard + kShortestChars + kGuard];
     std::memset(buf, '#', sizeof buf);
     char* const start = buf + kGuard;
-    std::string text(start, put_shortest(start, v));
+    std::string text(start, put(start));
     const auto untouched = [](const char* p) { return std::all_of(p, p + kGuard, [](char c) { return c == '#'; }); };
     if (!untouched(buf) || !untouched(start + kShortestChars)) text += " <written outside its room>";
     return text;
+}
+
+std::string shortest(double v)
+{
+    return guarded([v](char* p) { return put_shortest(p, v); });
+}
+
+// The text of v's packed decimal; empty when it has none.
+std::string packed(double v)
+{
+    std::uint64_t code = 0;
+    if (!pack_shortest(v, code)) return {};
+    return guarded([code](char* p) { return put_packed(p, code); });
 }
 
 std::string reference(double v)
@@ -60,11 +74,14 @@ public:
     }
 
 private:
+    // Both the direct text and, where v packs, the text of its packed
+    // decimal.
     void check_one(double v)
     {
         ++checked_;
-        if (shortest(v) == reference(v)) return;
-        if (mismatches_++ == 0) first_ = reference(v) + " written as " + shortest(v);
+        const std::string want = reference(v), direct = shortest(v), from_code = packed(v);
+        if (direct == want && (from_code.empty() || from_code == want)) return;
+        if (mismatches_++ == 0) first_ = want + " written as " + direct + " (packed: " + from_code + ")";
     }
     std::uint64_t checked_ = 0;
     std::uint64_t mismatches_ = 0;
@@ -118,6 +135,29 @@ TEST(ShortestText, WorkedValues)
     for (const Case& c : cases) {
         EXPECT_EQ(shortest(c.v), c.text);
         EXPECT_EQ(reference(c.v), c.text);
+    }
+}
+
+// What packs: finite nonzero values without zeros after their digits and
+// with at most 63 digits after the point.
+TEST(ShortestText, PackedDecimals)
+{
+    const struct {
+        double v;
+        bool packs;
+    } cases[] = {
+        {0.0, false}, {-0.0, false}, {std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false}, {300.0, false}, {1e22, false},
+        {3.0, true}, {-3.0, true}, {0.5, true}, {-0.0023588791708042105, true}, {123.25, true},
+        {1e-63, true}, {1.5e-47, true}, {1e-64, false}, {5e-324, false}, {1.7976931348623157e308, false},
+    };
+    std::uint64_t code = 0;
+    if (!pack_shortest(0.5, code)) GTEST_SKIP() << "this build forms the text with the standard library";
+    for (const auto& c : cases) {
+        EXPECT_EQ(pack_shortest(c.v, code), c.packs) << c.v;
+        if (c.packs) {
+            EXPECT_EQ(packed(c.v), reference(c.v));
+        }
     }
 }
 

@@ -121,7 +121,7 @@ void Solution::elements(const std::vector<std::pair<int, int>>& ij, std::vector<
     for (std::size_t k = 0; k < ij.size(); ++k) out[k] = Q(ij[k].first, ij[k].second);
 }
 
-void Solution::height_columns(int n, int block, const ColumnBlockSink& sink) const
+void Solution::height_columns(int n, int block, const ColumnBlockSink& sink, bool) const
 {
     if (n < 0 || block < 1) throw std::out_of_range("Solution::height_columns");
     std::vector<double> values;

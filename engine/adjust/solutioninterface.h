@@ -38,8 +38,10 @@ public:
     // The symmetric cofactors of heights 1..n, column by column in blocks
     // of `block` columns, each handed to sink as it is formed (the whole
     // block is never needed at once). By default element (i, j) is the
-    // mean of Q(i, j) and Q(j, i).
-    virtual void height_columns(int n, int block, const ColumnBlockSink& sink) const;
+    // mean of Q(i, j) and Q(j, i). Without `upper` a column's elements
+    // above its diagonal may be any numbers: the receiver takes them from
+    // the earlier columns (a solver then keeps no copy of those).
+    virtual void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper = true) const;
     // Q(i, j) for many pairs (i, j) at once into out, in their order. By
     // default one Q() each; a solver may share work between the pairs.
     virtual void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const;

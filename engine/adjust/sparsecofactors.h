@@ -34,9 +34,9 @@ public:
         s_->elements(ij, out);
     }
     // Columns from solves with the factor, exactly symmetric.
-    void height_columns(int n, int block, const ColumnBlockSink& sink) const override
+    void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper = true) const override
     {
-        s_->stream_columns(n, block, sink);
+        s_->stream_columns(n, block, sink, upper);
     }
 
     const SparseSolution& solved() const { return *s_; }

@@ -713,7 +713,7 @@ void SparseSolution::apply(const std::vector<double>& b, std::vector<double>& y)
     for (int i = 0; i < n_; ++i) y[at(i + 1)] = r(i);
 }
 
-void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSink& sink) const
+void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSink& sink, bool upper) const
 {
     require();
     if (heights < 0 || heights > n_ || block < 1) throw std::out_of_range("SparseSolution::stream_columns");
@@ -725,7 +725,7 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     // written a row's stretch at a time).
     const Factor& f = *f_;
     const auto row_start = [](int r) { return at(r) * at(r - 1) / 2; };
-    const LargeBuffer<double> lower = large_buffer<double>(heights > 1 ? row_start(heights) : 0);
+    const LargeBuffer<double> lower = large_buffer<double>(upper && heights > 1 ? row_start(heights) : 0);
     // Work arrays kept over the blocks (the block's solves by rows and its
     // columns as handed on, half a megabyte each at 1,000 points) on large
     // pages: each fresh small page costs a fault.
@@ -753,11 +753,13 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
             for (int i = 0; i < n_; ++i) col[at(i)] = x[at(f.perm[at(i)]) * at(count) + at(c)];
             correct_column(j, col);
             // Q(j, i), i < j: earlier blocks from `lower`, this one from its columns.
-            std::copy_n(lower.get() + row_start(j), first, col.begin());
-            for (int i = first; i < j; ++i) col[at(i)] = column(i - first)[j];
+            if (upper) {
+                std::copy_n(lower.get() + row_start(j), first, col.begin());
+                for (int i = first; i < j; ++i) col[at(i)] = column(i - first)[j];
+            }
             std::copy_n(col.begin(), heights, column(c));
         }
-        for (int r = first + count; r < heights; ++r) {
+        for (int r = first + count; upper && r < heights; ++r) {
             double* row = lower.get() + row_start(r) + first;
             for (int c = 0; c < count; ++c) row[c] = column(c)[r];
         }

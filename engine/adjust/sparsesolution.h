@@ -97,7 +97,7 @@ public:
     // Q(i, j) for i, j = 1..heights in blocks of `block` columns, each
     // handed to sink as it is computed, exactly symmetric (each pair from
     // the earlier of its columns).
-    void stream_columns(int heights, int block, const ColumnBlockSink& sink) const;
+    void stream_columns(int heights, int block, const ColumnBlockSink& sink, bool upper = true) const;
 
     // Whether (i, j) lies in the set computed by selected inversion.
     bool selected(int i, int j) const;

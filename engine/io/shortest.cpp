@@ -117,19 +117,10 @@ char* put_pointed(char* p, std::uint64_t digits, int len, int exp10)
     return p + len + 1;
 }
 
-}  // namespace
-
-char* put_shortest(char* p, double v)
+// The text of digits * 10^exp10 (the shortest decimal of a, a positive),
+// its sign already written.
+char* put_decimal(char* p, std::uint64_t digits, int exp10, double a)
 {
-    if (!std::isfinite(v)) return std::to_chars(p, p + kShortestChars, v).ptr;
-    *p = '-';
-    p += std::signbit(v) ? 1 : 0;
-    const double a = std::fabs(v);
-    if (a == 0.0) {
-        *p = '0';
-        return p + 1;
-    }
-    const auto [digits, exp10] = fmt::detail::dragonbox::to_decimal(a);
     const int len = decimal_length(digits);
     const int whole = len + exp10;  // digits before the point
     // Fixed unless d[.ddd]e-XX is shorter: that is from the fourth zero
@@ -156,9 +147,54 @@ char* put_shortest(char* p, double v)
     return p + exact_len;
 }
 
+// A packed decimal: the sign in the top bit, -exp10 in the next six, the
+// digits (below 10^17 < 2^57) in the rest.
+constexpr int kDigitBits = 57;
+constexpr std::uint64_t kDigitMask = (std::uint64_t{1} << kDigitBits) - 1;
+constexpr int kMostNegativeExponent = 63;
+
+}  // namespace
+
+char* put_shortest(char* p, double v)
+{
+    if (!std::isfinite(v)) return std::to_chars(p, p + kShortestChars, v).ptr;
+    *p = '-';
+    p += std::signbit(v) ? 1 : 0;
+    const double a = std::fabs(v);
+    if (a == 0.0) {
+        *p = '0';
+        return p + 1;
+    }
+    const auto [digits, exp10] = fmt::detail::dragonbox::to_decimal(a);
+    return put_decimal(p, digits, exp10, a);
+}
+
+bool pack_shortest(double v, std::uint64_t& code)
+{
+    if (!std::isfinite(v) || v == 0.0) return false;
+    const auto [digits, exp10] = fmt::detail::dragonbox::to_decimal(std::fabs(v));
+    if (exp10 > 0 || exp10 < -kMostNegativeExponent) return false;
+    code = (std::signbit(v) ? std::uint64_t{1} << 63 : 0) |
+           static_cast<std::uint64_t>(-exp10) << kDigitBits | digits;
+    return true;
+}
+
+char* put_packed(char* p, std::uint64_t code)
+{
+    *p = '-';
+    p += code >> 63;
+    const int exp10 = -static_cast<int>((code >> kDigitBits) & kMostNegativeExponent);
+    // a only serves whole numbers beyond the digits, which are not packed.
+    return put_decimal(p, code & kDigitMask, exp10, 0.0);
+}
+
 #else
 
 char* put_shortest(char* p, double v) { return std::to_chars(p, p + kShortestChars, v).ptr; }
+
+bool pack_shortest(double, std::uint64_t&) { return false; }
+
+char* put_packed(char* p, std::uint64_t) { return p; }
 
 #endif
 

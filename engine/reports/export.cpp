@@ -17,6 +17,7 @@
 #include "io/escape.h"
 #include "io/fields.h"
 #include "io/shortest.h"
+#include "reports/kovrows.h"
 
 namespace kamir {
 
@@ -159,39 +160,12 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
     stop_run("Exportdatei " + path + " kann nicht geschrieben werden");
 }
 
-// Characters of a number in free format at most: the blank and the
-// shortest form of a double.
-constexpr std::size_t kNumberChars = 1 + kShortestChars;
-
-// Writes a number in free format at p; returns the end.
-char* put_number(char* p, double v)
-{
-    *p = ' ';
-    return put_shortest(p + 1, v);
-}
-
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
 // Bytes of .KOV text gathered before they are written: few system calls
 // for a large file, few pages for the buffer.
 constexpr std::size_t kExportChunk = std::size_t{1} << 16;
-
-// Row `row` of the cofactor matrix over all points from `nhunb` values
-// (the rest are fixed heights, which have none) with its line end at p;
-// returns the end. The solution gives the symmetric cofactors, so column i
-// is row i. A negative diagonal is a rounding residue (larger ones stopped
-// the run as undetermined) and is written as 0, as the printed standard
-// deviation shows it.
-char* put_cofactor_row(char* p, const double* q, int row, int nhunb, int ihoeh)
-{
-    for (int j = 1; j <= ihoeh; ++j) {
-        const double v = j <= nhunb ? q[j - 1] : 0.0;
-        p = put_number(p, j == row && v < 0.0 ? 0.0 : v);
-    }
-    *p = '\n';
-    return p + 1;
-}
 
 // The .KOV rows, formed one after another and written once they fill a
 // chunk, as their columns are formed.
@@ -204,14 +178,21 @@ void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
         kov.write(std::string_view(text.data(), used));
         used = 0;
     };
-    const auto put_row = [&](const double* q, int row, int n) {
-        used = static_cast<std::size_t>(put_cofactor_row(text.data() + used, q, row, n, ihoeh) - text.data());
+    const auto put_row = [&](char* end) {
+        used = static_cast<std::size_t>(end - text.data());
         if (used >= kExportChunk) flush();
     };
-    sol.height_columns(nhunb, kExportBlock, [&](int first, int count, int rows, const double* values) {
-        for (int c = 0; c < count; ++c) put_row(values + static_cast<std::ptrdiff_t>(c) * rows, first + c, nhunb);
-    });
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(nullptr, i, 0);
+    LowerTriangle lower(nhunb);
+    const auto upper = false;  // the rows before the diagonal come from `lower`
+    sol.height_columns(
+        nhunb, kExportBlock,
+        [&](int first, int count, int rows, const double* values) {
+            for (int c = 0; c < count; ++c)
+                put_row(lower.put_row(text.data() + used, values + static_cast<std::ptrdiff_t>(c) * rows, first + c,
+                                      nhunb, ihoeh));
+        },
+        upper);
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(put_cofactor_row(text.data() + used, nullptr, i, 0, ihoeh));
     flush();
 }
 
