@@ -117,7 +117,9 @@ start_program() {
 # finish_program MAIN: closes the main dialog with Escape (the recent runs
 # are already stored) and waits for the program to be gone.
 finish_program() {
-  keys "$1" Escape
+  # A dialog that has already gone cannot take the key; what counts is
+  # that no KamirWin window is left.
+  keys "$1" Escape || true
   for _ in $(seq 100); do
     xdotool search --name '^KamirWin$' >/dev/null 2>&1 || return 0
     sleep 0.1
