@@ -529,6 +529,37 @@ TEST(SparseSolution, StreamedHeightsAreExactlySymmetricWhateverTheBlock)
     }
 }
 
+// The blocked solves run a block's unit vectors side by side (in vectors
+// as wide as the processor has); each streamed pair must keep every bit of
+// Eigen's solve of its earlier column, as row() makes it, with or without
+// the elements above the diagonal.
+TEST(SparseSolution, StreamedColumnsHaveTheBitsOfTheWholeSolves)
+{
+    const Network net = make_network(70, false, 2, 5, 13);
+    const int h = 66;  // fewer heights than unknowns
+    const SparseSolution sol(sparse_system(net), net.datum, nullptr);
+    ASSERT_TRUE(sol.positive_definite());
+    std::vector<std::vector<double>> rows(static_cast<std::size_t>(h) + 1);
+    for (int j = 1; j <= h; ++j) sol.row(j, h, rows[static_cast<std::size_t>(j)]);
+    const auto whole = [&](int i, int j) { return rows[static_cast<std::size_t>(std::min(i, j))][static_cast<std::size_t>(std::max(i, j))]; };
+    for (const int block : {1, 7, 64})
+        for (const bool upper : {true, false}) {
+            SCOPED_TRACE("block " + std::to_string(block) + (upper ? ", whole columns" : ", from the diagonal"));
+            int checked = 0;
+            sol.stream_columns(
+                h, block,
+                [&](int first, int count, int rows_in_column, const double* v) {
+                    for (int c = 0; c < count; ++c) {
+                        const int j = first + c;
+                        for (int i = upper ? 1 : j; i <= rows_in_column; ++i, ++checked)
+                            ASSERT_EQ(v[(i - 1) + c * rows_in_column], whole(i, j)) << i << "," << j;
+                    }
+                },
+                upper);
+            EXPECT_EQ(checked, upper ? h * h : h * (h + 1) / 2);
+        }
+}
+
 TEST(SparseSolution, SmallPivotIsReported)
 {
     // Points 6 and 7 are tied together strongly but to the chain 1..5 only

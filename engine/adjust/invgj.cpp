@@ -9,17 +9,8 @@
 #define KAMIR_SSE2 1
 #endif
 
-// The two inner loops get a second, wider-vector copy where the compiler
-// and the C library can pick it at load time. Multiplications and
-// additions stay separate operations (no fused multiply-add), so both
-// copies give the same bits.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define KAMIR_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define KAMIR_WIDE_VECTORS
-#endif
-
 #include "core/thresholds.h"
+#include "core/widevectors.h"
 #include "io/fields.h"
 
 namespace kamir {

@@ -41,7 +41,7 @@ public:
     // mean of Q(i, j) and Q(j, i). Without `upper` a column's elements
     // above its diagonal may be any numbers: the receiver takes them from
     // the earlier columns (a solver then keeps no copy of those).
-    virtual void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper = true) const;
+    virtual void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper) const;
     // Q(i, j) for many pairs (i, j) at once into out, in their order. By
     // default one Q() each; a solver may share work between the pairs.
     virtual void elements(const std::vector<std::pair<int, int>>& ij, std::vector<double>& out) const;

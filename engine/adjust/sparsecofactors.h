@@ -34,7 +34,7 @@ public:
         s_->elements(ij, out);
     }
     // Columns from solves with the factor, exactly symmetric.
-    void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper = true) const override
+    void height_columns(int n, int block, const ColumnBlockSink& sink, bool upper) const override
     {
         s_->stream_columns(n, block, sink, upper);
     }

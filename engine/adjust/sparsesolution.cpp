@@ -15,6 +15,7 @@
 #include "core/platform.h"
 #include "core/sparsematrix.h"
 #include "core/thresholds.h"
+#include "core/widevectors.h"
 
 namespace kamir {
 
@@ -24,24 +25,34 @@ constexpr std::size_t kCachedColumns = 8;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
+// xr -= xi * v for the right-hand sides whose xi is not zero; the others
+// keep their bits, as xr - 0.0 is xr (-0.0 included).
+void subtract_nonzero(double* __restrict xr, const double* __restrict xi, double v, int count)
+{
+    for (int c = 0; c < count; ++c) xr[c] -= xi[c] != 0.0 ? xi[c] * v : 0.0;
+}
+
 // Solves L X = B in place, L unit lower triangular with its strict lower
 // triangle in `l`, for `count` right-hand sides stored by rows (row i of X
 // at x + i * count). Each column undergoes the operations of Eigen's solve
 // of one vector, in its order: column i of L updates the later rows of a
 // right-hand side whose element i is not zero. Columns that update none
 // are passed over whole.
-void solve_unit_lower(const sparse::SpMat& l, double* x, int count)
+KAMIR_WIDE_VECTORS void solve_unit_lower(const sparse::SpMat& l, double* x, int count)
 {
     for (int i = 0; i < static_cast<int>(l.cols()); ++i) {
         const double* xi = x + at(i) * at(count);
         if (std::all_of(xi, xi + count, [](double t) { return t == 0.0; })) continue;
-        for (sparse::SpMat::InnerIterator it(l, i); it; ++it) {
-            if (it.index() <= i) continue;
-            const double v = it.value();
-            double* xr = x + at(it.index()) * at(count);
-            for (int c = 0; c < count; ++c) xr[c] = xi[c] != 0.0 ? xr[c] - xi[c] * v : xr[c];
-        }
+        for (sparse::SpMat::InnerIterator it(l, i); it; ++it)
+            if (it.index() > i) subtract_nonzero(x + at(it.index()) * at(count), xi, it.value(), count);
     }
+}
+
+// Row i of X divided by D(i), as the product with D's inverse.
+KAMIR_WIDE_VECTORS void scale_rows(const double* d_inverse, int n, double* x, int count)
+{
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < count; ++c) x[at(i) * at(count) + at(c)] *= d_inverse[i];
 }
 
 // f(0), f(1), .. f(kRows - 1), unrolled: the rows' accumulators stay in
@@ -52,21 +63,23 @@ void for_rows(F&& f)
     [&]<std::size_t... I>(std::index_sequence<I...>) { (f(I), ...); }(std::make_index_sequence<kRows>{});
 }
 
+// xi -= v * xk, element by element.
+void subtract(double* __restrict xi, const double* __restrict xk, double v, int count)
+{
+    for (int c = 0; c < count; ++c) xi[c] -= v * xk[c];
+}
+
 // Solves L' X = B in place, L unit lower triangular with its strict
 // lower triangle in `l`, for `count` right-hand sides stored by rows (row i
 // of X at x + i * count). Each column undergoes the same operations in the
 // same order as in Eigen's solve of one vector; only the columns run side
 // by side, a row's stretch at a time.
-void solve_unit_upper(const sparse::SpMat& l, double* x, int count)
+KAMIR_WIDE_VECTORS void solve_unit_upper(const sparse::SpMat& l, double* x, int count)
 {
     for (int i = static_cast<int>(l.cols()) - 1; i >= 0; --i) {
         double* xi = x + at(i) * at(count);
-        for (sparse::SpMat::InnerIterator it(l, i); it; ++it) {
-            if (it.index() <= i) continue;
-            const double v = it.value();
-            const double* xk = x + at(it.index()) * at(count);
-            for (int c = 0; c < count; ++c) xi[c] -= v * xk[c];
-        }
+        for (sparse::SpMat::InnerIterator it(l, i); it; ++it)
+            if (it.index() > i) subtract(xi, x + at(it.index()) * at(count), it.value(), count);
     }
 }
 
@@ -646,16 +659,18 @@ void SparseSolution::row(int i, int n, std::vector<double>& out) const
         return;
     }
     std::vector<double> col = column_of_r(i - 1);
-    correct_column(i - 1, col);
+    correct_column(i - 1, col.data(), 0, n_);
     for (int j = 1; j <= std::min(n, n_); ++j) out[at(j)] = col[at(j - 1)];
     if (n > n_) out[at(n_ + 1)] = Q(i, n_ + 1);
 }
 
-void SparseSolution::correct_column(int j, std::vector<double>& col) const
+void SparseSolution::correct_column(int j, double* col, int from, int to) const
 {
     if (!free_) return;
     const double uj = f_->u(j) / f_->a, yj = f_->beta * f_->y(j);
-    for (int i = 0; i < n_; ++i) col[at(i)] += f_->y(i) * yj - f_->u(i) * uj;
+    const double* u = f_->u.data();
+    const double* y = f_->y.data();
+    for (int i = from; i < to; ++i) col[i] += y[i] * yj - u[i] * uj;
 }
 
 double SparseSolution::quad(const std::vector<double>& x, int n) const
@@ -734,7 +749,6 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
     const LargeBuffer<double> values = large_buffer<double>(at(heights) * widest);
     const Eigen::VectorXd d_inverse = f.d.cwiseInverse();
     const sparse::SpMat& l = f.ldlt.matrixL().nestedExpression();
-    std::vector<double> col(at(n_));
     for (int first = 0; first < heights; first += block) {
         const int count = std::min(block, heights - first);
         // The steps of the factor's solve for the block's unit vectors, by
@@ -744,20 +758,24 @@ void SparseSolution::stream_columns(int heights, int block, const ColumnBlockSin
         std::fill_n(x, at(n_) * at(count), 0.0);
         for (int c = 0; c < count; ++c) x[at(f.perm[at(first + c)]) * at(count) + at(c)] = 1.0;
         solve_unit_lower(l, x, count);
-        for (int i = 0; i < n_; ++i)
-            for (int c = 0; c < count; ++c) x[at(i) * at(count) + at(c)] *= d_inverse(i);
+        scale_rows(d_inverse.data(), n_, x, count);
         solve_unit_upper(l, x, count);
         const auto column = [&](int c) { return values.get() + at(c) * at(heights); };
+        // Each column from its diagonal down: element (i, j) is row perm(i)
+        // of the block's solves, read a row at a time.
+        for (int i = first; i < heights; ++i) {
+            const double* solved = x + at(f.perm[at(i)]) * at(count);
+            const int through = std::min(count, i - first + 1);  // the columns first + c <= i
+            for (int c = 0; c < through; ++c) column(c)[i] = solved[c];
+        }
         for (int c = 0; c < count; ++c) {
             const int j = first + c;
-            for (int i = 0; i < n_; ++i) col[at(i)] = x[at(f.perm[at(i)]) * at(count) + at(c)];
-            correct_column(j, col);
+            correct_column(j, column(c), j, heights);
             // Q(j, i), i < j: earlier blocks from `lower`, this one from its columns.
             if (upper) {
-                std::copy_n(lower.get() + row_start(j), first, col.begin());
-                for (int i = first; i < j; ++i) col[at(i)] = column(i - first)[j];
+                std::copy_n(lower.get() + row_start(j), first, column(c));
+                for (int i = first; i < j; ++i) column(c)[i] = column(i - first)[j];
             }
-            std::copy_n(col.begin(), heights, column(c));
         }
         for (int r = first + count; upper && r < heights; ++r) {
             double* row = lower.get() + row_start(r) + first;

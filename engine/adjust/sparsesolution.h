@@ -111,8 +111,9 @@ private:
     double r_element(int i, int j) const;  // 0-based
     // Q(i, j) from R(i - 1, j - 1), both within the heights and parameters.
     double from_r(int i, int j, double r) const;
-    // Applies B^-1 = R - u u'/a (and the border) to a column of R.
-    void correct_column(int j, std::vector<double>& col) const;
+    // Applies B^-1 = R - u u'/a (and the border) to elements from..to-1
+    // of column j of R.
+    void correct_column(int j, double* col, int from, int to) const;
 
     std::unique_ptr<Factor> f_;
     bool positive_definite_ = false;

@@ -49,27 +49,36 @@ std::vector<T> large_vector(std::size_t n, const T& value)
 // pages and advised for them: every 2 MB of it costs one fault when first
 // touched (instead of 64 faults a quarter megabyte). Smaller room comes
 // from the ordinary heap.
+namespace large_room {
+
+constexpr std::size_t kPage = std::size_t{2} << 20;
+constexpr std::size_t kFrom = std::size_t{256} << 10;
+
+inline std::size_t rounded(std::size_t bytes) { return bytes < kFrom ? bytes : (bytes + kPage - 1) / kPage * kPage; }
+
+inline void* allocate(std::size_t bytes)
+{
+    if (bytes < kFrom) return ::operator new(std::max<std::size_t>(bytes, 1));
+    void* p = ::operator new(rounded(bytes), std::align_val_t{kPage});
+    platform::advise_large_pages(p, rounded(bytes));
+    return p;
+}
+
+inline void release(void* p, std::size_t bytes) noexcept
+{
+    if (bytes < kFrom)
+        ::operator delete(p);
+    else
+        ::operator delete(p, std::align_val_t{kPage});
+}
+
+}  // namespace large_room
+
+// Gives back room from large_room::allocate of `bytes`.
 class LargeBufferDelete {
 public:
-    static constexpr std::size_t kPage = std::size_t{2} << 20;
-    static constexpr std::size_t kFrom = std::size_t{256} << 10;
-
     explicit LargeBufferDelete(std::size_t bytes = 0) : bytes_(bytes) {}
-    static std::size_t rounded(std::size_t bytes) { return bytes < kFrom ? bytes : (bytes + kPage - 1) / kPage * kPage; }
-    static void* allocate(std::size_t bytes)
-    {
-        if (bytes < kFrom) return ::operator new(std::max<std::size_t>(bytes, 1));
-        void* p = ::operator new(rounded(bytes), std::align_val_t{kPage});
-        platform::advise_large_pages(p, rounded(bytes));
-        return p;
-    }
-    void operator()(void* p) const noexcept
-    {
-        if (bytes_ < kFrom)
-            ::operator delete(p);
-        else
-            ::operator delete(p, std::align_val_t{kPage});
-    }
+    void operator()(void* p) const noexcept { large_room::release(p, bytes_); }
 
 private:
     std::size_t bytes_;
@@ -83,9 +92,9 @@ template <class T>
 LargeBuffer<T> large_buffer(std::size_t n)
 {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
-    if (n > SIZE_MAX / sizeof(T) - LargeBufferDelete::kPage) throw std::bad_alloc();
+    if (n > SIZE_MAX / sizeof(T) - large_room::kPage) throw std::bad_alloc();
     const std::size_t bytes = n * sizeof(T);
-    return LargeBuffer<T>(static_cast<T*>(LargeBufferDelete::allocate(bytes)), LargeBufferDelete(bytes));
+    return LargeBuffer<T>(static_cast<T*>(large_room::allocate(bytes)), LargeBufferDelete(bytes));
 }
 
 }  // namespace kamir

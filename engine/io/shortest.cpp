@@ -11,6 +11,9 @@
 #define KAMIR_FAST_SHORTEST 1
 #include <emmintrin.h>
 #include <bit>
+// The whole table of cached powers of ten (10 KB): each number reads its
+// power instead of recovering it by a multiplication, a quarter faster.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 #endif
 
