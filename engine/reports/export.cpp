@@ -10,6 +10,7 @@
 #include "adjust/solution.h"
 #include "core/argtext.h"
 #include "core/files.h"
+#include "core/largevector.h"
 #include "core/platform.h"
 #include "core/stop.h"
 #include "input/stopmessage.h"
@@ -163,23 +164,24 @@ bool kov_size_accepted(Channels& ch, const RunState& rs, const ExportNames& name
 // Columns of heights cofactors formed at a time for the .KOV file.
 constexpr int kExportBlock = 64;
 
-// Bytes of .KOV text gathered before they are written: few system calls
-// for a large file, few pages for the buffer.
-constexpr std::size_t kExportChunk = std::size_t{1} << 16;
+// Bytes of .KOV text gathered before they are written: a quarter
+// megabyte a system call, which the kernel copies fastest, on one large
+// page with the room for a row.
+constexpr std::size_t kExportChunk = std::size_t{1} << 18;
 
 // The .KOV rows, formed one after another and written once they fill a
 // chunk, as their columns are formed.
 void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
 {
     const std::size_t row_room = static_cast<std::size_t>(std::max(ihoeh, 0)) * kNumberChars + 1;
-    std::vector<char> text(kExportChunk + row_room);
+    const LargeBuffer<char> text = large_buffer<char>(kExportChunk + row_room);
     std::size_t used = 0;
     const auto flush = [&] {
-        kov.write(std::string_view(text.data(), used));
+        kov.write(std::string_view(text.get(), used));
         used = 0;
     };
     const auto put_row = [&](char* end) {
-        used = static_cast<std::size_t>(end - text.data());
+        used = static_cast<std::size_t>(end - text.get());
         if (used >= kExportChunk) flush();
     };
     LowerTriangle lower(nhunb);
@@ -188,11 +190,11 @@ void write_cofactors(ExportFile& kov, const Solution& sol, int nhunb, int ihoeh)
         nhunb, kExportBlock,
         [&](int first, int count, int rows, const double* values) {
             for (int c = 0; c < count; ++c)
-                put_row(lower.put_row(text.data() + used, values + static_cast<std::ptrdiff_t>(c) * rows, first + c,
+                put_row(lower.put_row(text.get() + used, values + static_cast<std::ptrdiff_t>(c) * rows, first + c,
                                       nhunb, ihoeh));
         },
         upper);
-    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(put_cofactor_row(text.data() + used, nullptr, i, 0, ihoeh));
+    for (int i = std::max(nhunb, 0) + 1; i <= ihoeh; ++i) put_row(put_cofactor_row(text.get() + used, nullptr, i, 0, ihoeh));
     flush();
 }
 
