@@ -31,4 +31,8 @@ double anchor_weight(const SparseNormals& ne, int anchor);
 // triangle is `lower`, as the inverse permutation (Eigen's convention).
 Perm fill_ordering(const SpMat& lower, FillOrdering ordering);
 
+// The ordering by nested dissection into pinv; false where the build has
+// none (ordering/none.cpp, the engine library's) or it failed.
+bool nested_dissection(const SpMat& lower, Perm& pinv);
+
 }  // namespace kamir::sparse

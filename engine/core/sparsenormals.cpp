@@ -1,10 +1,6 @@
 #include "core/sparsenormals.h"
 
 #include <Eigen/OrderingMethods>
-#ifdef KAMIR_WITH_METIS
-#include <iostream>  // Eigen/MetisSupport uses std::cerr without including it
-#include <Eigen/MetisSupport>
-#endif
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
@@ -94,15 +90,6 @@ struct SparseNormals::KeptMatrix {
     std::size_t entries;  // contributions it holds
 };
 
-bool nested_dissection_available()
-{
-#ifdef KAMIR_WITH_METIS
-    return true;
-#else
-    return false;
-#endif
-}
-
 namespace sparse {
 
 double anchor_weight(const SparseNormals& ne, int anchor)
@@ -154,15 +141,8 @@ SpMat assemble(const SparseNormals& ne, int anchor, double w)
 Perm fill_ordering(const SpMat& lower, FillOrdering ordering)
 {
     Perm pinv;
-#ifdef KAMIR_WITH_METIS
-    if (ordering == FillOrdering::nested_dissection) {
-        const SpMat full = lower.selfadjointView<Eigen::Lower>();
-        Eigen::MetisOrdering<int>()(full, pinv);
-        if (pinv.size() == full.cols()) return pinv;  // else METIS failed: minimum degree
-    }
-#else
-    (void)ordering;
-#endif
+    // Where the build has no nested dissection or METIS fails: minimum degree.
+    if (ordering == FillOrdering::nested_dissection && nested_dissection(lower, pinv)) return pinv;
     // The symmetric expansion goes to the ordering as it is: its pattern is
     // that of A + A' of the expanded matrix (which the ordering of a plain
     // matrix forms first), the same in the same order, so the ordering is

@@ -24,7 +24,8 @@ namespace kamir {
 enum class FillOrdering { minimum_degree, nested_dissection };
 
 // Whether this build can order by nested dissection (otherwise that choice
-// falls back to minimum degree).
+// falls back to minimum degree): the tests' and benchmarks' builds with
+// METIS; the engine library has none.
 bool nested_dissection_available();
 
 // Size of the sparse path, known before the factor is allocated.
