@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkgconf            # build
   libeigen3-dev                      # sparse solver of large networks (header-only)
   libfmt-dev                         # shortest digits of the covariance export (header-only)
-  libmetis-dev                       # nested dissection ordering beside it, for tests and bench (optional)
+  libmetis-dev                       # nested dissection ordering of that solver, tests and bench only (optional)
   libproj-dev                        # coordinate systems of the coordinate file (GeoJSON in WGS 84)
   proj-bin                           # cs2cs, the tests' reference for those transformations
   libgtest-dev libgmock-dev          # engine tests
